@@ -1,0 +1,72 @@
+// Time of one frame of every style, next to one memcpy of a frame of the same size.
+//
+//   frame_bench --benchmark_filter='1920x1080'
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "VXEffect.h"
+
+using namespace vx;
+
+namespace {
+
+struct TSize {
+  int32_t W, H;
+};
+constexpr TSize kSizes[] = {{1920, 1080}, {6000, 4000}};
+
+std::string SizeName(TSize s) { return std::to_string(s.W) + "x" + std::to_string(s.H); }
+
+// Two pictures with content everywhere, so that no copy is cheaper than it should be.
+void FillPictures(TBitmap& oldFrame, TBitmap& picture) {
+  for (int32_t y = 0; y < picture.Height(); ++y) {
+    TPixel* a = oldFrame.ScanLine(y);
+    TPixel* b = picture.ScanLine(y);
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      a[x] = TPixel(x * 7 + y * 13) & 0xFFFFFF;
+      b[x] = TPixel(x * 3 ^ y * 5) & 0xFFFFFF;
+    }
+  }
+}
+
+void MemcpyFrame(benchmark::State& state, TSize s) {
+  TBitmap a(s.W, s.H), b(s.W, s.H);
+  FillPictures(a, b);
+  for (auto _ : state) {
+    std::memcpy(a.Bits(), b.Bits(), a.ByteSize());
+    benchmark::DoNotOptimize(a.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.ByteSize()));
+}
+
+void ComposeStyleFrame(benchmark::State& state, int style, TSize s) {
+  TBitmap oldFrame(s.W, s.H), picture(s.W, s.H), screen(s.W, s.H);
+  FillPictures(oldFrame, picture);
+  int progress = 1;
+  for (auto _ : state) {
+    ComposeFrame(style, screen, oldFrame, picture, uint8_t(progress));
+    benchmark::DoNotOptimize(screen.Bits());
+    benchmark::ClobberMemory();
+    progress = progress % 99 + 1;
+  }
+}
+
+const bool kRegistered = [] {
+  for (TSize s : kSizes) {
+    benchmark::RegisterBenchmark(("MemcpyFrame/" + SizeName(s)).c_str(), MemcpyFrame, s)
+        ->Unit(benchmark::kMicrosecond);
+    for (int style = 1; style <= kStyleCount; ++style)
+      benchmark::RegisterBenchmark(
+          ("ComposeFrame/" + std::to_string(style) + "/" + SizeName(s)).c_str(),
+          ComposeStyleFrame, style, s)
+          ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,184 @@
+// The style table: 172 rows, style number = row index + 1.
+#include "Styles.h"
+#include "VXEffect.h"
+
+namespace vx {
+
+// clang-format off
+const std::array<TEffect, kStyleCount> Effects = {{
+    {"Expand from right", PendingStyle},  // 1
+    {"Expand from left", PendingStyle},  // 2
+    {"Slide in from right", PendingStyle},  // 3
+    {"Slide in from left", PendingStyle},  // 4
+    {"Reveal from left", PendingStyle},  // 5
+    {"Reveal from right", PendingStyle},  // 6
+    {"Expand in from right", PendingStyle},  // 7
+    {"Expand in from left", PendingStyle},  // 8
+    {"Expand in to middle", PendingStyle},  // 9
+    {"Expand out from middle", PendingStyle},  // 10
+    {"Reveal out from middle", PendingStyle},  // 11
+    {"Reveal in from sides", PendingStyle},  // 12
+    {"Expand in from sides", PendingStyle},  // 13
+    {"Unroll from left", PendingStyle},  // 14
+    {"Unroll from right", PendingStyle},  // 15
+    {"Build up from right", PendingStyle},  // 16
+    {"Build up from left", PendingStyle},  // 17
+    {"Expand from bottom", PendingStyle},  // 18
+    {"Expand from top", PendingStyle},  // 19
+    {"Slide in from bottom", PendingStyle},  // 20
+    {"Slide in from top", PendingStyle},  // 21
+    {"Reveal from top", PendingStyle},  // 22
+    {"Reveal from bottom", PendingStyle},  // 23
+    {"Expand in from bottom", PendingStyle},  // 24
+    {"Expand in from top", PendingStyle},  // 25
+    {"Expand in to middle (horiz)", PendingStyle},  // 26
+    {"Expand out from middle (horiz)", PendingStyle},  // 27
+    {"Reveal from middle (horiz)", PendingStyle},  // 28
+    {"Slide in from top / bottom", PendingStyle},  // 29
+    {"Expand in from top / bottom", PendingStyle},  // 30
+    {"Unroll from top", PendingStyle},  // 31
+    {"Unroll from bottom", PendingStyle},  // 32
+    {"Expand from bottom", PendingStyle},  // 33
+    {"Expand in from top", PendingStyle},  // 34
+    {"Expand from bottom right", ExpandFromBottomRight},  // 35
+    {"Expand from top right", ExpandFromTopRight},  // 36
+    {"Expand from top left", ExpandFromTopLeft},  // 37
+    {"Expand from bottom left", ExpandFromBottomLeft},  // 38
+    {"Slide in from bottom right", SlideInFromBottomRight},  // 39
+    {"Slide in from top right", SlideInFromTopRight},  // 40
+    {"Slide in from top left", SlideInFromTopLeft},  // 41
+    {"Slide in from bottom left", SlideInFromBottomLeft},  // 42
+    {"Reveal from top left", RevealFromTopLeft},  // 43
+    {"Reveal from bottom left", RevealFromBottomLeft},  // 44
+    {"Reveal from bottom right", RevealFromBottomRight},  // 45
+    {"Reveal from top right", RevealFromTopRight},  // 46
+    {"Appear and Contract to top left", AppearAndContractToTopLeft},  // 47
+    {"Appear and Contract to bottom left", AppearAndContractToBottomLeft},  // 48
+    {"Appear and Contract to bottom right", AppearAndContractToBottomRight},  // 49
+    {"Appear and Contract to top right", AppearAndContractToTopRight},  // 50
+    {"Appear and Contract to middle", AppearAndContractToMiddle},  // 51
+    {"Expand out from centre", ExpandOutFromCentre},  // 52
+    {"Reveal out from centre", RevealOutFromCentre},  // 53
+    {"Reveal in to centre", RevealInToCentre},  // 54
+    {"Quarters Reveal in to middle", QuartersRevealInToMiddle},  // 55
+    {"Quarters Expand to middle", QuartersExpandToMiddle},  // 56
+    {"Quarters Slide in to middle", QuartersSlideInToMiddle},  // 57
+    {"Curved Reveal from left", PendingStyle},  // 58
+    {"Curved Reveal from right", PendingStyle},  // 59
+    {"Bars in from right", PendingStyle},  // 60
+    {"Bars in from left", PendingStyle},  // 61
+    {"Bars left then right", PendingStyle},  // 62
+    {"Bars right then left", PendingStyle},  // 63
+    {"Bars from both sides", PendingStyle},  // 64
+    {"Uneven shred from right", PendingStyle},  // 65
+    {"Uneven shred from left", PendingStyle},  // 66
+    {"Uneven shred out from middle (horiz)", PendingStyle},  // 67
+    {"Uneven shred in to middle (horiz)", PendingStyle},  // 68
+    {"Curved Reveal from top", PendingStyle},  // 69
+    {"Curved Reveal from bottom", PendingStyle},  // 70
+    {"Bars from bottom", PendingStyle},  // 71
+    {"Bars from top", PendingStyle},  // 72
+    {"Bars top then bottom", PendingStyle},  // 73
+    {"Bars bottom then top", PendingStyle},  // 74
+    {"Bars from top and bottom", PendingStyle},  // 75
+    {"Unven shred from bottom", PendingStyle},  // 76
+    {"Uneven shred from top", PendingStyle},  // 77
+    {"Uneven shred from horizon", PendingStyle},  // 78
+    {"Uneven shred in to horizon", PendingStyle},  // 79
+    {"Curved reveal from top left", PendingStyle},  // 80
+    {"Curved reveal from top right", PendingStyle},  // 81
+    {"Curved reveal from bottom left", PendingStyle},  // 82
+    {"Curved reveal from bottom right", PendingStyle},  // 83
+    {"Elliptic reveal out from centre", PendingStyle},  // 84
+    {"Elliptic reveal in to centre", PendingStyle},  // 85
+    {"Criss Cross reveal from bottom right", PendingStyle},  // 86
+    {"Criss Cross reveal from top right", PendingStyle},  // 87
+    {"Criss Cross reveal from bottom left", PendingStyle},  // 88
+    {"Criss Cross reveal from top left", PendingStyle},  // 89
+    {"Criss Cross reveal bounce from top left", PendingStyle},  // 90
+    {"Criss Cross reveal bounce from bottom left", PendingStyle},  // 91
+    {"Criss Cross reveal bounce from top right", PendingStyle},  // 92
+    {"Criss Cross reveal bounce from bottom right", PendingStyle},  // 93
+    {"Criss Cross reveal from right top and bottom", PendingStyle},  // 94
+    {"Criss Cross reveal from left top and bottom", PendingStyle},  // 95
+    {"Criss Cross reveal from left right and bottom", PendingStyle},  // 96
+    {"Criss Cross reveal from left right and top", PendingStyle},  // 97
+    {"Criss Cross reveal from top left right and bottom", PendingStyle},  // 98
+    {"Criss Cross reveal from bottom left top right", PendingStyle},  // 99
+    {"Uneven shred from bottom and right", PendingStyle},  // 100
+    {"Uneven shred from top and right", PendingStyle},  // 101
+    {"Uneven shred from bottom and left", PendingStyle},  // 102
+    {"Uneven shred from top and left", PendingStyle},  // 103
+    {"Uneven shred from horiz and right", PendingStyle},  // 104
+    {"Uneven shred from horiz and left", PendingStyle},  // 105
+    {"Uneven shred from bottom and vert middle", PendingStyle},  // 106
+    {"Uneven shred from top and vert middle", PendingStyle},  // 107
+    {"Uneven shred from centre", PendingStyle},  // 108
+    {"Uneven shred to centre", PendingStyle},  // 109
+    {"Reveal diagonal from top left", PendingStyle},  // 110
+    {"Reveal diagonal from top right", PendingStyle},  // 111
+    {"Reveal diagonal from bottom left", PendingStyle},  // 112
+    {"Reveal diagonal from bottom right", PendingStyle},  // 113
+    {"Diagonal sweep from top left bottom right anticlockwise", PendingStyle},  // 114
+    {"Diagonal sweep from top left bottom right clockwise", PendingStyle},  // 115
+    {"Starburst clockwise from center", PendingStyle},  // 116
+    {"Starburst anticlockwise from center", PendingStyle},  // 117
+    {"Triangular shred", PendingStyle},  // 118
+    {"Fade", PendingStyle},  // 119
+    {"Pivot from top left", PendingStyle},  // 120
+    {"Pivot from bottom left", PendingStyle},  // 121
+    {"Pivot from top right", PendingStyle},  // 122
+    {"Pivot from bottom right", PendingStyle},  // 123
+    {"Speckle appear from right", PendingStyle},  // 124
+    {"Speckle appear from left", PendingStyle},  // 125
+    {"Speckle appear from bottom", PendingStyle},  // 126
+    {"Speckle appear from top", PendingStyle},  // 127
+    {"Random squares appear", PendingStyle},  // 128
+    {"Push right", PendingStyle},  // 129
+    {"Push left", PendingStyle},  // 130
+    {"Push and squeeze right", PendingStyle},  // 131
+    {"Push and squeeze left", PendingStyle},  // 132
+    {"Push down", PendingStyle},  // 133
+    {"Push up", PendingStyle},  // 134
+    {"Push and sqeeze down", PendingStyle},  // 135
+    {"Push and sqeeze up", PendingStyle},  // 136
+    {"Blind vertically", PendingStyle},  // 137
+    {"Blind horizontally", PendingStyle},  // 138
+    {"Uneven blind from left", PendingStyle},  // 139
+    {"Uneven blind from right", PendingStyle},  // 140
+    {"Uneven blind from top", PendingStyle},  // 141
+    {"Uneven blind from bottom", PendingStyle},  // 142
+    {"Rectangular shred", PendingStyle},  // 143
+    {"Sweep clockwise", PendingStyle},  // 144
+    {"Sweep anticlockwise", PendingStyle},  // 145
+    {"Rectangles apear from left and disapear to right", PendingStyle},  // 146
+    {"Rectangles apear from right and disapear to left", PendingStyle},  // 147
+    {"Rectangles apear from up and disapear to bottom", PendingStyle},  // 148
+    {"Rectangles apear from bottom and disapear to up", PendingStyle},  // 149
+    {"Rotational rectangle in center", PendingStyle},  // 150
+    {"Rotational star in center", PendingStyle},  // 151
+    {"Spiral rectangle", PendingStyle},  // 152
+    {"Circular shred", PendingStyle},  // 153
+    {"Reveal V from left", PendingStyle},  // 154
+    {"Reveal V from right", PendingStyle},  // 155
+    {"Reveal V from top", PendingStyle},  // 156
+    {"Reveal V from bottom", PendingStyle},  // 157
+    {"Bow Tie Horizontal", PendingStyle},  // 158
+    {"Bow Tie Vertical", PendingStyle},  // 159
+    {"Diagonal Cross In", PendingStyle},  // 160
+    {"Diagonal Cross Out", PendingStyle},  // 161
+    {"Zigzag Horizontal", PendingStyle},  // 162
+    {"Zigzag Vertical", PendingStyle},  // 163
+    {"Diamond shred", PendingStyle},  // 164
+    {"Reveal diamond out from centre", PendingStyle},  // 165
+    {"Reveal diamond in to centre", PendingStyle},  // 166
+    {"Diagonal Box Out", PendingStyle},  // 167
+    {"Pixelate", PendingStyle},  // 168
+    {"Dissolve", PendingStyle},  // 169
+    {"Random Bars Horizontal", PendingStyle},  // 170
+    {"Random Bars Vertical", PendingStyle},  // 171
+    {"Channel Mix", PendingStyle},  // 172
+}};
+// clang-format on
+
+}  // namespace vx

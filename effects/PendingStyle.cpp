@@ -1,0 +1,7 @@
+#include "Styles.h"
+
+namespace vx {
+
+VX_EFFECT(PendingStyle) {}
+
+}  // namespace vx

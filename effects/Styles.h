@@ -1,0 +1,44 @@
+// The effect procedures of the style table, one block per family of styles.
+#pragma once
+
+#include "VXEffect.h"
+
+namespace vx {
+
+// Stands in for the styles whose family is not built yet: it leaves the old frame.
+// Declares or defines an effect procedure with the contract's parameter names.
+#define VX_EFFECT(name)                                                                  \
+  void name([[maybe_unused]] TBitmap& Screen, [[maybe_unused]] const TBitmap& Picture,   \
+            [[maybe_unused]] int32_t W, [[maybe_unused]] int32_t H,                      \
+            [[maybe_unused]] int32_t X, [[maybe_unused]] int32_t Y,                      \
+            [[maybe_unused]] uint8_t Progress)
+
+// Stands in for the styles whose family is not built yet: it leaves the old frame.
+VX_EFFECT(PendingStyle);
+
+// Corner and centre styles, 35–57.
+VX_EFFECT(ExpandFromBottomRight);
+VX_EFFECT(ExpandFromTopRight);
+VX_EFFECT(ExpandFromTopLeft);
+VX_EFFECT(ExpandFromBottomLeft);
+VX_EFFECT(SlideInFromBottomRight);
+VX_EFFECT(SlideInFromTopRight);
+VX_EFFECT(SlideInFromTopLeft);
+VX_EFFECT(SlideInFromBottomLeft);
+VX_EFFECT(RevealFromTopLeft);
+VX_EFFECT(RevealFromBottomLeft);
+VX_EFFECT(RevealFromBottomRight);
+VX_EFFECT(RevealFromTopRight);
+VX_EFFECT(AppearAndContractToTopLeft);
+VX_EFFECT(AppearAndContractToBottomLeft);
+VX_EFFECT(AppearAndContractToBottomRight);
+VX_EFFECT(AppearAndContractToTopRight);
+VX_EFFECT(AppearAndContractToMiddle);
+VX_EFFECT(ExpandOutFromCentre);
+VX_EFFECT(RevealOutFromCentre);
+VX_EFFECT(RevealInToCentre);
+VX_EFFECT(QuartersRevealInToMiddle);
+VX_EFFECT(QuartersExpandToMiddle);
+VX_EFFECT(QuartersSlideInToMiddle);
+
+}  // namespace vx

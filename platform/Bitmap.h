@@ -1,0 +1,122 @@
+// TBitmap: a W × H bitmap of 32-bit pixels (bytes blue, green, red, reserved), and
+// TCanvas, its drawing surface: the clip region, the stretch mode and the canvas lock.
+//
+// Rows lie top row first, each W·4 bytes, in one block. Routines that visit pixels "from
+// the bottom row" start at ScanLine(H − 1) and keep that order themselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Region.h"
+#include "Types.h"
+
+namespace vx {
+
+// The largest bitmap we create: 2^28 pixels (1 GiB), e.g. 16384 × 16384. A transition
+// holds several bitmaps of the picture's size, so larger pictures are refused up front.
+inline constexpr uint64_t kMaxBitmapPixels = uint64_t(1) << 28;
+
+inline constexpr int COLORONCOLOR = 3;
+inline constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+class TBitmap;
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& owner) : FOwner(owner) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TBitmap& Bitmap() { return FOwner; }
+  const TBitmap& Bitmap() const { return FOwner; }
+
+  // The canvas lock: recursive, held while another thread may draw on the same bitmap.
+  void Lock() { FLock.lock(); }
+  void Unlock() { FLock.unlock(); }
+  bool TryLock() { return FLock.try_lock(); }
+
+  // The clip region in bitmap coordinates; no region means the whole bitmap.
+  const TRegion& ClipRegion() const { return FClip; }
+  bool HasClip() const { return !FClip.IsNull(); }
+  void SetClip(TRegion region) { FClip = std::move(region); }
+
+  int StretchMode() const { return FStretchMode; }
+  void SetStretchMode(int mode) { FStretchMode = mode; }
+
+  // Scratch memory for the raster operations, kept between calls so that a frame does
+  // not allocate once the first frame has grown it.
+  std::vector<int32_t>& IndexScratch() { return FIndexScratch; }
+  std::vector<TPixel>& PixelScratch() { return FPixelScratch; }
+
+ private:
+  TBitmap& FOwner;
+  std::recursive_mutex FLock;
+  TRegion FClip;
+  int FStretchMode = COLORONCOLOR;
+  std::vector<int32_t> FIndexScratch;
+  std::vector<TPixel> FPixelScratch;
+};
+
+class TBitmap {
+ public:
+  TBitmap();
+  TBitmap(int32_t width, int32_t height);
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  // Resizes; the pixels are black afterwards. Throws EOutOfResources for sizes above
+  // kMaxBitmapPixels or when memory runs out.
+  void SetSize(int32_t width, int32_t height);
+  // Takes the size and pixels of another bitmap.
+  void Assign(const TBitmap& source);
+  void Fill(TPixel pixel);
+
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  bool Empty() const { return FWidth == 0 || FHeight == 0; }
+  TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
+
+  TPixel* ScanLine(int32_t y) { return FPixels + ptrdiff_t(y) * FWidth; }
+  const TPixel* ScanLine(int32_t y) const { return FPixels + ptrdiff_t(y) * FWidth; }
+  TPixel* Bits() { return FPixels; }
+  const TPixel* Bits() const { return FPixels; }
+  TPixel Pixel(int32_t x, int32_t y) const { return ScanLine(y)[x]; }
+  void SetPixel(int32_t x, int32_t y, TPixel p) { ScanLine(y)[x] = p; }
+  size_t ByteSize() const { return size_t(FWidth) * size_t(FHeight) * sizeof(TPixel); }
+
+  // A serial number given to each bitmap when it is created; never reused in a run.
+  uint32_t Handle() const { return FHandle; }
+
+  TCanvas& Canvas() { return FCanvas; }
+  const TCanvas& Canvas() const { return FCanvas; }
+
+ private:
+  struct TFree {
+    void operator()(TPixel* p) const;
+  };
+  std::unique_ptr<TPixel[], TFree> FStorage;
+  TPixel* FPixels = nullptr;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  uint32_t FHandle;
+  TCanvas FCanvas{*this};
+};
+
+// RAII for the canvas lock.
+class TCanvasLock {
+ public:
+  explicit TCanvasLock(TCanvas& canvas) : FCanvas(canvas) { FCanvas.Lock(); }
+  ~TCanvasLock() { FCanvas.Unlock(); }
+  TCanvasLock(const TCanvasLock&) = delete;
+  TCanvasLock& operator=(const TCanvasLock&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+};
+
+}  // namespace vx

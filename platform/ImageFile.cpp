@@ -1,0 +1,264 @@
+#include "ImageFile.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "Errors.h"
+
+namespace vx {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const std::string& why) {
+  throw EInvalidGraphic("Cannot read picture \"" + path + "\": " + why);
+}
+
+std::string TooLarge(uint64_t w, uint64_t h) {
+  return "the picture is " + std::to_string(w) + " x " + std::to_string(h) +
+         " pixels, more than the limit of " + std::to_string(kMaxBitmapPixels) + " pixels";
+}
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(path, std::strerror(errno));
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) Fail(path, "read error");
+  return data;
+}
+
+struct TJpegError {
+  jpeg_error_mgr Mgr;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+  bool Truncated;
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->Message);
+  std::longjmp(err->Jump, 1);
+}
+
+void JpegEmitMessage(j_common_ptr cinfo, int level) {
+  // A file that ends early is decoded by libjpeg as grey; we report it as broken instead.
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+    auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
+    err->Truncated = true;
+  }
+}
+
+}  // namespace
+
+std::string FileExtension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return ext;
+}
+
+void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name, TBitmap& out) {
+  jpeg_decompress_struct cinfo;
+  TJpegError err;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  cinfo.err = jpeg_std_error(&err.Mgr);
+  err.Mgr.error_exit = JpegErrorExit;
+  err.Mgr.emit_message = JpegEmitMessage;
+  err.Truncated = false;
+  err.Message[0] = 0;
+  // Everything with a destructor lives outside the setjmp/longjmp span.
+  std::string failure;
+  if (setjmp(err.Jump) == 0) {
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, (unsigned long)size);
+    jpeg_read_header(&cinfo, TRUE);
+    if (uint64_t(cinfo.image_width) * cinfo.image_height > kMaxBitmapPixels) {
+      failure = TooLarge(cinfo.image_width, cinfo.image_height);
+    } else {
+      const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+      cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+      jpeg_start_decompress(&cinfo);
+      try {
+        out.SetSize(int32_t(cinfo.output_width), int32_t(cinfo.output_height));
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+      while (failure.empty() && cinfo.output_scanline < cinfo.output_height && !err.Truncated) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.ScanLine(int32_t(cinfo.output_scanline)));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+      }
+      if (cmyk && failure.empty()) {
+        // Adobe writes CMYK inverted, which is what nearly every CMYK JPEG is.
+        const bool inverted = cinfo.saw_Adobe_marker;
+        for (int32_t y = 0; y < out.Height(); ++y) {
+          auto* p = reinterpret_cast<unsigned char*>(out.ScanLine(y));
+          for (int32_t x = 0; x < out.Width(); ++x, p += 4) {
+            unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
+            if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+            p[0] = (unsigned char)((yy * k + 127) / 255);
+            p[1] = (unsigned char)((m * k + 127) / 255);
+            p[2] = (unsigned char)((c * k + 127) / 255);
+            p[3] = 0;
+          }
+        }
+      }
+      if (err.Truncated)
+        failure = "the JPEG data ends early (the file is truncated)";
+      else if (failure.empty())
+        jpeg_finish_decompress(&cinfo);
+    }
+  } else {
+    failure = std::string("corrupt JPEG data (") + err.Message + ")";
+  }
+  jpeg_destroy_decompress(&cinfo);
+  if (!failure.empty()) {
+    out.SetSize(0, 0);
+    Fail(name, failure);
+  }
+}
+
+void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
+  const std::vector<unsigned char> data = ReadWholeFile(path);
+  if (data.empty()) Fail(path, "the file is empty");
+  if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+    DecodeJpeg(data.data(), data.size(), path, out);
+    return;
+  }
+  QImageReader reader(QString::fromStdString(path));
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > kMaxBitmapPixels)
+    Fail(path, TooLarge(uint64_t(size.width()), uint64_t(size.height())));
+  QImageReader::setAllocationLimit(int(kMaxBitmapPixels * 4 / (1024 * 1024)) + 1);
+  QImage image;
+  if (!reader.read(&image)) {
+    if (reader.error() == QImageReader::UnsupportedFormatError)
+      Fail(path, "not a picture format we can read");
+    Fail(path, reader.errorString().toStdString());
+  }
+  if (uint64_t(image.width()) * uint64_t(image.height()) > kMaxBitmapPixels)
+    Fail(path, TooLarge(uint64_t(image.width()), uint64_t(image.height())));
+  if (image.hasAlphaChannel()) {
+    // Lay transparent parts over the background.
+    QImage over(image.size(), QImage::Format_RGB32);
+    over.fill(QColor::fromRgb(background & 0xFFFFFF));
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* s = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      auto* d = reinterpret_cast<QRgb*>(over.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const unsigned a = qAlpha(s[x]);
+        auto mix = [a](unsigned f, unsigned b) { return (f * a + b * (255 - a) + 127) / 255; };
+        d[x] = qRgb(int(mix(qRed(s[x]), qRed(d[x]))), int(mix(qGreen(s[x]), qGreen(d[x]))),
+                    int(mix(qBlue(s[x]), qBlue(d[x]))));
+      }
+    }
+    image = over;
+  } else {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+  out.SetSize(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = out.ScanLine(y);
+    std::memcpy(row, image.constScanLine(y), size_t(image.width()) * 4);
+    for (int x = 0; x < image.width(); ++x) row[x] &= 0x00FFFFFFu;
+  }
+}
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr)
+    throw EInvalidGraphic("Cannot write \"" + path + "\": " + std::strerror(errno));
+  const size_t n = std::fwrite(bytes.data(), 1, bytes.size(), f);
+  const int closed = std::fclose(f);
+  if (n != bytes.size() || closed != 0)
+    throw EInvalidGraphic("Cannot write \"" + path + "\": " + std::strerror(errno));
+}
+
+void Put16(std::vector<unsigned char>& b, uint32_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<unsigned char>& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+}  // namespace
+
+void SaveImageFile(const std::string& path, const TBitmap& bmp) {
+  const std::string ext = FileExtension(path);
+  const int32_t w = bmp.Width(), h = bmp.Height();
+  if (ext == "ppm") {
+    std::vector<unsigned char> b;
+    const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    b.reserve(head.size() + size_t(w) * size_t(h) * 3);
+    b.insert(b.end(), head.begin(), head.end());
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const TPixel p = bmp.Pixel(x, y);
+        b.push_back(uint8_t(p >> 16));
+        b.push_back(uint8_t(p >> 8));
+        b.push_back(uint8_t(p));
+      }
+    WriteBytes(path, b);
+  } else if (ext == "bmp") {
+    // 24 bits per pixel, rows bottom first, each padded to 4 bytes.
+    const uint32_t rowBytes = (uint32_t(w) * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * uint32_t(h);
+    std::vector<unsigned char> b;
+    b.reserve(54 + imageBytes);
+    b.push_back('B');
+    b.push_back('M');
+    Put32(b, 54 + imageBytes);
+    Put32(b, 0);
+    Put32(b, 54);
+    Put32(b, 40);
+    Put32(b, uint32_t(w));
+    Put32(b, uint32_t(h));
+    Put16(b, 1);
+    Put16(b, 24);
+    Put32(b, 0);
+    Put32(b, imageBytes);
+    Put32(b, 3780);
+    Put32(b, 3780);
+    Put32(b, 0);
+    Put32(b, 0);
+    for (int32_t y = h - 1; y >= 0; --y) {
+      for (int32_t x = 0; x < w; ++x) {
+        const TPixel p = bmp.Pixel(x, y);
+        b.push_back(uint8_t(p));
+        b.push_back(uint8_t(p >> 8));
+        b.push_back(uint8_t(p >> 16));
+      }
+      for (uint32_t i = uint32_t(w) * 3; i < rowBytes; ++i) b.push_back(0);
+    }
+    WriteBytes(path, b);
+  } else if (ext == "png") {
+    const QImage view(reinterpret_cast<const uchar*>(bmp.Bits()), w, h, qsizetype(w) * 4,
+                      QImage::Format_RGB32);
+    if (!view.save(QString::fromStdString(path), "PNG"))
+      throw EInvalidGraphic("Cannot write \"" + path + "\": the PNG could not be written");
+  } else {
+    throw EInvalidGraphic("Cannot write \"" + path + "\": unknown picture type \"." + ext +
+                          "\" (use .bmp, .png or .ppm)");
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,27 @@
+// Reading and writing picture files as 32-bit bitmaps.
+#pragma once
+
+#include <string>
+
+#include "Bitmap.h"
+#include "Types.h"
+
+namespace vx {
+
+// Reads a JPEG (through libjpeg), BMP, PNG, ICO or any other raster format Qt reads into
+// `out`. Transparent parts are laid over `background`. Throws EInvalidGraphic with a
+// message that names the file and the problem; a picture larger than kMaxBitmapPixels is
+// refused before anything is allocated for it.
+void LoadImageFile(const std::string& path, TBitmap& out, TPixel background = 0);
+
+// Decodes a JPEG held in memory; `name` is used in error messages.
+void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name, TBitmap& out);
+
+// Writes the bitmap as .bmp, .png or .ppm, chosen by the file's extension. Throws
+// EInvalidGraphic for an unknown extension or a failed write.
+void SaveImageFile(const std::string& path, const TBitmap& bitmap);
+
+// The lower-case extension of a path without the dot ("" when it has none).
+std::string FileExtension(const std::string& path);
+
+}  // namespace vx

@@ -1,0 +1,90 @@
+// veloxa-render: frames of any transition style between two pictures, to picture files
+// or as raw frames on standard output.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+#include "ImageFile.h"
+#include "Raster.h"
+#include "RenderOptions.h"
+#include "VXEffect.h"
+
+using namespace vx;
+
+namespace {
+
+constexpr int kExitInput = 1;
+constexpr int kExitUsage = 2;
+
+void WriteRaw(const TBitmap& frame) {
+  const auto* p = reinterpret_cast<const char*>(frame.Bits());
+  size_t left = frame.ByteSize();
+  while (left > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EInvalidGraphic(std::string("Cannot write frames to standard output: ") +
+                            std::strerror(errno));
+    }
+    p += n;
+    left -= size_t(n);
+  }
+}
+
+int Run(const TRenderOptions& o) {
+  TBitmap from, picture;
+  LoadImageFile(o.From, from);
+  LoadImageFile(o.To, picture);
+  const int32_t W = picture.Width(), H = picture.Height();
+  // The old frame has the new picture's size; a FROM of another size is stretched to it.
+  TBitmap oldFrame(W, H), screen(W, H);
+  if (from.Width() == W && from.Height() == H)
+    oldFrame.Assign(from);
+  else
+    StretchBlt(oldFrame, 0, 0, W, H, from, 0, 0, from.Width(), from.Height());
+
+  const auto pattern = o.Output == "-" ? std::nullopt : TFramePattern::Parse(o.Output);
+  for (int p : o.Progress) {
+    ComposeFrame(o.Style, screen, oldFrame, picture, uint8_t(p));
+    if (o.Output == "-")
+      WriteRaw(screen);
+    else
+      SaveImageFile(pattern ? pattern->Format(p) : o.Output, screen);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  TRenderOptions o;
+  try {
+    o = ParseRenderOptions(args);
+  } catch (const EUsageError& e) {
+    std::fprintf(stderr, "veloxa-render: %s\n", e.what());
+    std::fprintf(stderr, "Try 'veloxa-render --help'.\n");
+    return kExitUsage;
+  }
+  if (o.Help) {
+    std::fputs(kRenderUsage, stdout);
+    return 0;
+  }
+  if (o.ListStyles) {
+    for (int i = 1; i <= kStyleCount; ++i)
+      std::printf("%d\t%.*s\n", i, int(StyleNameOf(i).size()), StyleNameOf(i).data());
+    return 0;
+  }
+  try {
+    return Run(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "veloxa-render: %s\n", e.what());
+    return kExitInput;
+  }
+}
