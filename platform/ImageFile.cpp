@@ -100,6 +100,10 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
       while (failure.empty() && cinfo.output_scanline < cinfo.output_height && !err.Truncated) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(out.ScanLine(int32_t(cinfo.output_scanline)));
         jpeg_read_scanlines(&cinfo, &row, 1);
+        if (!cmyk) {  // libjpeg sets the reserved byte to 255; ours is always 0
+          TPixel* px = out.ScanLine(int32_t(cinfo.output_scanline) - 1);
+          for (int32_t x = 0; x < out.Width(); ++x) px[x] &= 0x00FFFFFFu;
+        }
       }
       if (cmyk && failure.empty()) {
         // Adobe writes CMYK inverted, which is what nearly every CMYK JPEG is.

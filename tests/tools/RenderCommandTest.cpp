@@ -1,1 +1,154 @@
+// veloxa-render as a user calls it: the real program on real files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Fixture.h"
+#include "ImageFile.h"
+#include "Raster.h"
+#include "VXEffect.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TResult {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() /
+           ("vx-render-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(FDir);
+  }
+  void TearDown() override { fs::remove_all(FDir); }
+  std::string Path(const std::string& n) const { return (FDir / n).string(); }
+
+  TResult Run(const std::string& args) const {
+    const std::string err = Path("stderr.txt");
+    const std::string cmd = std::string(VX_RENDER_BIN) + " " + args + " 2>" + Quote(err);
+    TResult r;
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    std::array<char, 65536> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    r.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+  }
+
+  fs::path FDir;
+};
+
+TEST_F(RenderCommand, ListsAllStyles) {
+  const TResult r = Run("--list-styles");
+  EXPECT_EQ(r.Status, 0);
+  int lines = 0;
+  size_t pos = 0;
+  while ((pos = r.Out.find('\n', pos)) != std::string::npos) ++lines, ++pos;
+  EXPECT_EQ(lines, 172);
+  EXPECT_EQ(r.Out.substr(0, 20), "1\tExpand from right\n");
+  EXPECT_NE(r.Out.find("\n33\tExpand from bottom\n"), std::string::npos);
+  EXPECT_NE(r.Out.find("\n172\tChannel Mix\n"), std::string::npos);
+}
+
+TEST_F(RenderCommand, EndsAreTheOldFrameAndThePictureAndMiddleIsTheComposedFrame) {
+  TBitmap from(16, 12), to(32, 24);
+  test::FillUnique(from, test::kOldTag);
+  test::FillUnique(to, test::kNewTag);
+  SaveImageFile(Path("from.png"), from);
+  SaveImageFile(Path("to.bmp"), to);
+  const TResult r = Run("--style 52 --progress 0,40,100 -o " + Quote(Path("f%03d.png")) + " " +
+                        Quote(Path("from.png")) + " " + Quote(Path("to.bmp")));
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  TBitmap oldFrame(32, 24);  // FROM stretched to TO's size
+  StretchBlt(oldFrame, 0, 0, 32, 24, from, 0, 0, 16, 12);
+  TBitmap f0, f40, f100;
+  LoadImageFile(Path("f000.png"), f0);
+  LoadImageFile(Path("f040.png"), f40);
+  LoadImageFile(Path("f100.png"), f100);
+  EXPECT_TRUE(test::SameImage(test::TImage(oldFrame), f0));
+  EXPECT_TRUE(test::SameImage(test::TImage(to), f100));
+  TBitmap expected(32, 24);
+  ComposeFrame(52, expected, oldFrame, to, 40);
+  EXPECT_TRUE(test::SameImage(test::TImage(expected), f40));
+}
+
+TEST_F(RenderCommand, RawFramesGoToStandardOutput) {
+  TBitmap a(5, 3), b(5, 3);
+  test::FillUnique(a, test::kOldTag);
+  test::FillUnique(b, test::kNewTag);
+  SaveImageFile(Path("a.png"), a);
+  SaveImageFile(Path("b.png"), b);
+  const TResult r = Run("--style 5 --step 50 -o - " + Quote(Path("a.png")) + " " + Quote(Path("b.png")));
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_EQ(r.Out.size(), 2u * 5 * 3 * 4);
+  // The last frame is the picture, top row first, bytes B, G, R, X.
+  const auto* last = reinterpret_cast<const unsigned char*>(r.Out.data()) + 5 * 3 * 4;
+  for (int i = 0; i < 15; ++i) {
+    const TPixel p = b.Bits()[i];
+    EXPECT_EQ(last[4 * i], p & 0xFF);
+    EXPECT_EQ(last[4 * i + 1], (p >> 8) & 0xFF);
+    EXPECT_EQ(last[4 * i + 2], (p >> 16) & 0xFF);
+  }
+}
+
+TEST_F(RenderCommand, ErrorsGiveOneLineAndTheirStatus) {
+  TBitmap a(4, 4);
+  SaveImageFile(Path("a.png"), a);
+  std::ofstream(Path("bad.jpg")) << "\xFF\xD8\xFF not really";
+  const std::string good = Quote(Path("a.png"));
+  struct TCase {
+    std::string Args;
+    int Status;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"--progress 5 -o x.png " + good + " " + Quote(Path("missing.jpg")), 1, "missing.jpg"},
+      {"--progress 5 -o x.png " + Quote(Path("bad.jpg")) + " " + good, 1, "bad.jpg"},
+      {"--progress 5 -o " + Quote(Path("x.gif")) + " " + good + " " + good, 1, "x.gif"},
+      {"--style 999 --progress 5 -o x.png a b", 2, "unknown style"},
+      {"--progress 500 -o x.png a b", 2, "progress"},
+      {"--progress 5,6 -o x.png a b", 2, "conversion"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args);
+    const TResult r = Run(c.Args);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.rfind("veloxa-render: ", 0), 0u) << r.Err;
+  }
+}
+
+TEST_F(RenderCommand, RendersTheBundledSamples) {
+  const std::string dir = VX_SAMPLE_DIR;
+  const TResult r = Run("--style 57 --progress 50 -o " + Quote(Path("q.ppm")) + " " +
+                        Quote(dir + "/01-dusk.jpg") + " " + Quote(dir + "/04-lighthouse.jpg"));
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  TBitmap q;
+  LoadImageFile(Path("q.ppm"), q);
+  EXPECT_EQ(q.Width(), 480);
+  EXPECT_EQ(q.Height(), 640);
+}
+
+}  // namespace
+}  // namespace vx

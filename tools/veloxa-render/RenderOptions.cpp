@@ -120,7 +120,8 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     throw EUsageError("give two pictures, FROM and TO (got " + std::to_string(files.size()) + ")");
   o.From = files[0];
   o.To = files[1];
-  if (o.Output != "-" && o.Progress.size() > 1 && !TFramePattern::Parse(o.Output))
+  // A percent sign in the output always starts a conversion ("%%" is a literal one).
+  if (o.Output != "-" && !TFramePattern::Parse(o.Output) && o.Progress.size() > 1)
     throw EUsageError("output \"" + o.Output +
                       "\" needs one integer conversion such as %03d for several frames");
   return o;
