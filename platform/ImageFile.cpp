@@ -149,7 +149,25 @@ void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
     Fail(path, TooLarge(uint64_t(size.width()), uint64_t(size.height())));
   QImageReader::setAllocationLimit(int(kMaxBitmapPixels * 4 / (1024 * 1024)) + 1);
   QImage image;
-  if (!reader.read(&image)) {
+  if (reader.imageCount() > 1 && !reader.supportsAnimation()) {
+    // An icon holds several images of one picture; show the largest, the deepest among
+    // equals. (Animations show their first frame.)
+    int best = -1;
+    uint64_t bestArea = 0;
+    int bestDepth = 0;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      QImage candidate;
+      if (!reader.jumpToImage(i) || !reader.read(&candidate)) continue;
+      const uint64_t area = uint64_t(candidate.width()) * uint64_t(candidate.height());
+      if (best < 0 || area > bestArea || (area == bestArea && candidate.depth() > bestDepth)) {
+        best = i;
+        bestArea = area;
+        bestDepth = candidate.depth();
+        image = candidate;
+      }
+    }
+    if (best < 0) Fail(path, "the icon holds no image that can be read");
+  } else if (!reader.read(&image)) {
     if (reader.error() == QImageReader::UnsupportedFormatError)
       Fail(path, "not a picture format we can read");
     Fail(path, reader.errorString().toStdString());
