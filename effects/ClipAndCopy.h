@@ -24,7 +24,6 @@ class TClipGuard {
 
 // Copies Picture onto Screen at (0, 0), W × H, only inside Region, then deletes Region.
 // No region (the null region) draws nothing: it must not turn into a copy with no clip.
-void ClipAndCopy(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H,
-                 TRegion Region);
+void ClipAndCopy(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H, TRegion Region);
 
 }  // namespace vx

@@ -12,9 +12,13 @@ namespace {
 constexpr int32_t kBoundsStart = 2147483647;
 }  // namespace
 
-TComplexRegion::TComplexRegion() { Clear(); }
+TComplexRegion::TComplexRegion() {
+  Clear();
+}
 
-TComplexRegion::~TComplexRegion() { std::free(FData); }
+TComplexRegion::~TComplexRegion() {
+  std::free(FData);
+}
 
 void TComplexRegion::Clear() {
   std::free(FData);

@@ -18,10 +18,14 @@ void RoundRectCopy(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H
 }
 }  // namespace
 
-#define VX_BARS(name, ex, ey, kx, ky) \
-  VX_EFFECT(name) { ClipAndCopy(Screen, Picture, W, H, CreateBarsRgn(ex, ey, W, H, kx, ky)); }
-#define VX_SHREDS(name, ex, ey, kx, ky) \
-  VX_EFFECT(name) { ClipAndCopy(Screen, Picture, W, H, CreateShredsRgn(ex, ey, W, H, kx, ky)); }
+#define VX_BARS(name, ex, ey, kx, ky)                                        \
+  VX_EFFECT(name) {                                                          \
+    ClipAndCopy(Screen, Picture, W, H, CreateBarsRgn(ex, ey, W, H, kx, ky)); \
+  }
+#define VX_SHREDS(name, ex, ey, kx, ky)                                        \
+  VX_EFFECT(name) {                                                            \
+    ClipAndCopy(Screen, Picture, W, H, CreateShredsRgn(ex, ey, W, H, kx, ky)); \
+  }
 
 // Curved reveals from a side.
 VX_EFFECT(CurvedRevealFromLeft) {

@@ -26,8 +26,7 @@ std::vector<TPoint>& ScratchPoints() {
   return points;
 }
 
-void AddHorizontalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int32_t B,
-                       int32_t k) {
+void AddHorizontalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int32_t B, int32_t k) {
   if (E <= W) {
     if (k < 1 || k > 5) return;  // no bars for other kinds
     for (int32_t y = 0; y < H + B; y += 2 * B) {
@@ -57,8 +56,7 @@ void AddHorizontalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int
   }
 }
 
-void AddVerticalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int32_t B,
-                     int32_t k) {
+void AddVerticalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int32_t B, int32_t k) {
   if (E <= H) {
     if (k < 1 || k > 5) return;
     for (int32_t x = 0; x < W + B; x += 2 * B) {
@@ -90,7 +88,9 @@ void AddVerticalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int32
 
 // The square test of the speckles: the i-th square beyond the band is kept with
 // probability 1/i, or min(2, i)/i within the nearer three quarters of the zone.
-bool KeepSpeckle(int32_t i, int32_t T) { return Random(i) <= (i <= T ? 1 : 0); }
+bool KeepSpeckle(int32_t i, int32_t T) {
+  return Random(i) <= (i <= T ? 1 : 0);
+}
 
 struct TSpeckleZone {
   int32_t Sz, Pitch, N, T;
@@ -181,8 +181,8 @@ TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, 
   return rgn.CreateRegion();
 }
 
-TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H,
-                         int32_t KindX, int32_t KindY) {
+TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                         int32_t KindY) {
   TComplexRegion& rgn = ScratchList();
   if (KindX != 0) {
     const TSpeckleZone z = SpeckleZone(ExtentX, W);

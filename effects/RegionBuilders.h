@@ -33,8 +33,8 @@ TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, 
 
 // A solid band of length Extent from one edge (kind 1: right or bottom; any other non-zero
 // kind: left or top), preceded by random squares that thin out with distance from it.
-TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H,
-                         int32_t KindX, int32_t KindY);
+TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                         int32_t KindY);
 
 // The polygon of the centre and N arc points at StartAngle, StartAngle + Δ, …,
 // StartAngle + (N − 1)·Δ with Δ = (EndAngle − StartAngle) / N: the last point lies one step

@@ -22,7 +22,7 @@ struct TSize {
 };
 // Odd, tall, wide and tiny pictures, one with bars two pixels thick, one far taller than
 // wide (flat-fronted side curves) and one far wider than tall.
-const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1}, {2, 3},
+const TSize kSizes[] = {{37, 23}, {9, 41},   {61, 7},  {1, 1},  {2, 3},
                         {3, 2},   {101, 53}, {5, 120}, {130, 4}};
 const uint8_t kProgress[] = {1, 2, 10, 25, 33, 34, 50, 51, 66, 67, 75, 90, 99};
 
@@ -47,37 +47,50 @@ struct TFrame {
 
 // ---- Curved reveals -------------------------------------------------------------------
 
+// The round rectangle (left, top, right, bottom, corner width, corner height) of each
+// curved style, as the styles' table gives it.
 using TRoundRectArgs = std::array<int64_t, 6>;
-struct TCurvedCase {
-  int Style;
-  std::function<TRoundRectArgs(int64_t W, int64_t H, int64_t X, int64_t Y)> Args;
-};
-const TCurvedCase kCurved[] = {
-    {58, [](auto W, auto H, auto X, auto) { return TRoundRectArgs{-2 * W, 0, 2 * X, H + 1, 2 * W, 2 * W}; }},
-    {59, [](auto W, auto H, auto X, auto) { return TRoundRectArgs{W - 2 * X, 0, 3 * W, H + 1, 2 * W, 2 * W}; }},
-    {69, [](auto W, auto H, auto, auto Y) { return TRoundRectArgs{0, -2 * H, W + 1, 2 * Y, 2 * H, 2 * H}; }},
-    {70, [](auto W, auto H, auto, auto Y) { return TRoundRectArgs{0, H - 2 * Y, W + 1, 3 * H, 2 * H, 2 * H}; }},
-    {80, [](auto W, auto H, auto X, auto Y) { return TRoundRectArgs{-W, -H, 3 * X / 2, 3 * Y / 2, 2 * W, 2 * H}; }},
-    {81, [](auto W, auto H, auto X, auto Y) { return TRoundRectArgs{W - 3 * X / 2, -H, 2 * W, 3 * Y / 2, 2 * W, 2 * H}; }},
-    {82, [](auto W, auto H, auto X, auto Y) { return TRoundRectArgs{-W, H - 3 * Y / 2, 3 * X / 2, 2 * H, 2 * W, 2 * H}; }},
-    {83, [](auto W, auto H, auto X, auto Y) { return TRoundRectArgs{W - 3 * X / 2, H - 3 * Y / 2, 2 * W, 2 * H, 2 * W, 2 * H}; }},
-};
+TRoundRectArgs CurvedArgs(int style, int64_t W, int64_t H, int64_t X, int64_t Y) {
+  const int64_t a = 3 * X / 2, c = 3 * Y / 2;
+  switch (style) {
+    case 58:
+      return {-2 * W, 0, 2 * X, H + 1, 2 * W, 2 * W};
+    case 59:
+      return {W - 2 * X, 0, 3 * W, H + 1, 2 * W, 2 * W};
+    case 69:
+      return {0, -2 * H, W + 1, 2 * Y, 2 * H, 2 * H};
+    case 70:
+      return {0, H - 2 * Y, W + 1, 3 * H, 2 * H, 2 * H};
+    case 80:
+      return {-W, -H, a, c, 2 * W, 2 * H};
+    case 81:
+      return {W - a, -H, 2 * W, c, 2 * W, 2 * H};
+    case 82:
+      return {-W, H - c, a, 2 * H, 2 * W, 2 * H};
+    case 83:
+      return {W - a, H - c, 2 * W, 2 * H, 2 * W, 2 * H};
+  }
+  throw std::invalid_argument("not a curved style");
+}
+const int kCurved[] = {58, 59, 69, 70, 80, 81, 82, 83};
 
-TPixelPredicate CurvedModel(const TCurvedCase& c, int32_t W, int32_t H, int32_t X, int32_t Y) {
-  const TRoundRectArgs a = c.Args(W, H, X, Y);
-  return [a](int32_t x, int32_t y) { return InRoundRect(a[0], a[1], a[2], a[3], a[4], a[5], x, y); };
+TPixelPredicate CurvedModel(int style, int32_t W, int32_t H, int32_t X, int32_t Y) {
+  const TRoundRectArgs r = CurvedArgs(style, W, H, X, Y);
+  return
+      [r](int32_t x, int32_t y) { return InRoundRect(r[0], r[1], r[2], r[3], r[4], r[5], x, y); };
 }
 
 TEST(CurvedReveals, FramesMatchTheRoundRectangleAtEverySize) {
   for (const TSize& s : kSizes) {
     TFrame f(s.W, s.H);
-    for (const TCurvedCase& c : kCurved)
+    for (int style : kCurved)
       for (uint8_t p : kProgress) {
         const TProgressXY xy = ScaleProgress(s.W, s.H, p);
-        SCOPED_TRACE(testing::Message() << "style " << c.Style << " " << s.W << "x" << s.H
-                                        << " progress " << int(p));
-        f.Compose(c.Style, p);
-        ASSERT_TRUE(SameImage(ExpectedFrame(s.W, s.H, CurvedModel(c, s.W, s.H, xy.X, xy.Y)), f.Screen));
+        SCOPED_TRACE(testing::Message()
+                     << "style " << style << " " << s.W << "x" << s.H << " progress " << int(p));
+        f.Compose(style, p);
+        ASSERT_TRUE(
+            SameImage(ExpectedFrame(s.W, s.H, CurvedModel(style, s.W, s.H, xy.X, xy.Y)), f.Screen));
         ASSERT_FALSE(f.Screen.Canvas().HasClip());
       }
   }
@@ -86,12 +99,12 @@ TEST(CurvedReveals, FramesMatchTheRoundRectangleAtEverySize) {
 TEST(CurvedReveals, NothingAtZeroExtentAndEverythingAtFullExtent) {
   for (const TSize& s : kSizes) {
     TFrame f(s.W, s.H);
-    for (const TCurvedCase& c : kCurved) {
-      SCOPED_TRACE(testing::Message() << "style " << c.Style << " " << s.W << "x" << s.H);
-      f.CallAt(c.Style, 0, 0);
+    for (int style : kCurved) {
+      SCOPED_TRACE(testing::Message() << "style " << style << " " << s.W << "x" << s.H);
+      f.CallAt(style, 0, 0);
       EXPECT_TRUE(SameImage(TImage(f.Old), f.Screen));
       // Covered at full extent, also where the side curve is two quarter circles.
-      f.CallAt(c.Style, s.W, s.H);
+      f.CallAt(style, s.W, s.H);
       EXPECT_TRUE(SameImage(TImage(f.Picture), f.Screen));
     }
   }
@@ -127,8 +140,8 @@ TEST(Bars, FramesMatchTheBarPatternAtEverySize) {
     for (const TBarsCase& c : kBars)
       for (uint8_t p : kProgress) {
         const TProgressXY xy = ScaleProgress(s.W, s.H, p);
-        SCOPED_TRACE(testing::Message() << "style " << c.Style << " " << s.W << "x" << s.H
-                                        << " progress " << int(p));
+        SCOPED_TRACE(testing::Message()
+                     << "style " << c.Style << " " << s.W << "x" << s.H << " progress " << int(p));
         f.Compose(c.Style, p);
         const TPixelPredicate model =
             BarsModel(c.XMul * xy.X, c.YMul * xy.Y, s.W, s.H, B, c.KX, c.KY);
@@ -169,9 +182,10 @@ const TShredCase kShreds[] = {
 TEST(Shreds, FramesMatchTheDrawnStripsAtEverySize) {
   TSize sizes[std::size(kSizes) + 2];
   std::copy(std::begin(kSizes), std::end(kSizes), sizes);
-  sizes[std::size(kSizes)] = {403, 201};      // strips 2 apart, 3 long: neighbours overlap
+  sizes[std::size(kSizes)] = {403, 201};  // strips 2 apart, 3 long: neighbours overlap
   sizes[std::size(kSizes) + 1] = {201, 403};
   const uint8_t progress[] = {1, 5, 25, 50, 89, 90, 99};
+  TRandSeedScope keep(0);
   uint32_t seed = 12345;
   for (const TSize& s : sizes) {
     TFrame f(s.W, s.H);
@@ -179,8 +193,8 @@ TEST(Shreds, FramesMatchTheDrawnStripsAtEverySize) {
     for (const TShredCase& c : kShreds)
       for (uint8_t p : progress) {
         const TProgressXY xy = ScaleProgress(s.W, s.H, p);
-        SCOPED_TRACE(testing::Message() << "style " << c.Style << " " << s.W << "x" << s.H
-                                        << " progress " << int(p));
+        SCOPED_TRACE(testing::Message()
+                     << "style " << c.Style << " " << s.W << "x" << s.H << " progress " << int(p));
         seed = NextRandSeed(seed) ^ 0xA5A5A5A5u;
         SetRandSeed(seed);
         f.Compose(c.Style, p);
@@ -201,12 +215,14 @@ TEST(Shreds, StripsAreWholeAcrossTheirPitchWhateverTheSeed) {
   const int32_t W = 800, H = 600, S = 4;  // no remainder: strips do not overlap
   struct TCase {
     int Style;
-    bool Rows;      // horizontal strips
-    bool FromFar;   // grows from the right (bottom) edge
+    bool Rows;     // horizontal strips
+    bool FromFar;  // grows from the right (bottom) edge
   };
-  const TCase cases[] = {{65, true, true}, {66, true, false}, {76, false, true}, {77, false, false}};
+  const TCase cases[] = {
+      {65, true, true}, {66, true, false}, {76, false, true}, {77, false, false}};
   TFrame f(W, H);
   Randomize();
+  SCOPED_TRACE(testing::Message() << "seed " << GetRandSeed());
   for (const TCase& c : cases)
     for (uint8_t p : {3, 40, 95}) {
       SCOPED_TRACE(testing::Message() << "style " << c.Style << " progress " << int(p));
@@ -243,10 +259,9 @@ TEST(ClipAndCopy, CopiesOnlyInsideTheRegionAndLeavesNoClip) {
   TFrame f(20, 10);
   f.Screen.Assign(f.Old);
   ClipAndCopy(f.Screen, f.Picture, 20, 10, CreateRectRgn(3, 2, 7, 12));
-  EXPECT_TRUE(SameImage(ExpectedFrame(20, 10, [](int32_t x, int32_t y) {
-                          return x >= 3 && x < 7 && y >= 2;
-                        }),
-                        f.Screen));
+  EXPECT_TRUE(SameImage(
+      ExpectedFrame(20, 10, [](int32_t x, int32_t y) { return x >= 3 && x < 7 && y >= 2; }),
+      f.Screen));
   EXPECT_FALSE(f.Screen.Canvas().HasClip());
 }
 

@@ -30,17 +30,17 @@ TEST(BarsRgn, BarThicknessFollowsTheSmallerSide) {
   struct TCase {
     int32_t W, H, B;
   };
-  const TCase cases[] = {{100, 60, 2}, {60, 100, 2}, {49, 300, 1}, {50, 50, 2},
-                         {200, 151, 4}, {1, 1, 1},   {7, 2, 1}};
+  const TCase cases[] = {{100, 60, 2},  {60, 100, 2}, {49, 300, 1}, {50, 50, 2},
+                         {200, 151, 4}, {1, 1, 1},    {7, 2, 1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
     // At extent W (H) the first-wave bars are whole and the second wave has not begun.
     TRegion rows = CreateBarsRgn(c.W, 0, c.W, c.H, 2, 0);
-    EXPECT_TRUE(RegionMatches(rows, c.W, c.H,
-                              [&](int32_t, int32_t y) { return (y / c.B) % 2 == 0; }));
+    EXPECT_TRUE(
+        RegionMatches(rows, c.W, c.H, [&](int32_t, int32_t y) { return (y / c.B) % 2 == 0; }));
     TRegion cols = CreateBarsRgn(0, c.H, c.W, c.H, 0, 2);
-    EXPECT_TRUE(RegionMatches(cols, c.W, c.H,
-                              [&](int32_t x, int32_t) { return (x / c.B) % 2 == 0; }));
+    EXPECT_TRUE(
+        RegionMatches(cols, c.W, c.H, [&](int32_t x, int32_t) { return (x / c.B) % 2 == 0; }));
   }
 }
 
@@ -113,6 +113,7 @@ TEST(ShredsRgn, StripsFollowTheirDrawsInOrder) {
       {5, 1, 2, 2, 2}, {5, 0, 3, 0, 3}, {6, 2, 1, 1, 3}, {6, 3, 3, 4, 2},
   };
   uint32_t seed = 0x9E3779B9u;
+  TRandSeedScope keep(0);
   for (const TCase& c : cases) {
     const TShredSize& s = kShredSizes[c.Size];
     const int32_t EX = s.W * c.EXnum / 4, EY = s.H * c.EYnum / 4;
@@ -132,6 +133,7 @@ TEST(ShredsRgn, StripsFollowTheirDrawsInOrder) {
 
 TEST(ShredsRgn, ZeroExtentDrawsAroundZeroAndDropsShortStrips) {
   const int32_t W = 800, H = 600, J = 80;
+  TRandSeedScope keep(0);
   for (int32_t kind : {1, 2, 3, 4}) {
     SCOPED_TRACE(kind);
     const uint32_t seed = 77u + uint32_t(kind);
@@ -157,6 +159,7 @@ TEST(ShredsRgn, ZeroExtentDrawsAroundZeroAndDropsShortStrips) {
 TEST(ShredsRgn, FullExtentStillDrawsAndCoversExactly) {
   // At full extent every strip is exactly the extent long, yet each strip still draws.
   const int32_t W = 37, H = 23;
+  TRandSeedScope keep(0);
   struct TCase {
     int32_t KX, KY;
     TPixelPredicate Uncovered;
@@ -224,20 +227,21 @@ TEST(SpeckleRgn, BandAndSquaresFollowTheZoneAndTheDraws) {
     int32_t Sz, Pitch, N, T;  // from Zone = size div 10 while the extent is short of the size
   };
   const TCase cases[] = {
-      {800, 200, 100, 1, true, 4, 2, 20, 15},   // Zone 80
+      {800, 200, 100, 1, true, 4, 2, 20, 15},  // Zone 80
       {800, 200, 0, 2, true, 4, 2, 20, 15},
       {800, 61, 799, 7, true, 4, 2, 20, 15},
       {200, 800, 300, 1, false, 4, 2, 20, 15},  // Zone 80 down
       {200, 800, 450, 2, false, 4, 2, 20, 15},
-      {100, 30, 40, 1, true, 2, 1, 5, 3},       // Zone 10: Sz raised to 2
-      {37, 23, 5, 2, true, 2, 1, 1, 1},         // Zone 3
-      {37, 23, 12, 1, false, 2, 1, 1, 0},       // Zone 2
-      {1000, 9, 1000, 1, true, 2, 1, 0, 0},     // extent reached: Zone 0, band only
+      {100, 30, 40, 1, true, 2, 1, 5, 3},    // Zone 10: Sz raised to 2
+      {37, 23, 5, 2, true, 2, 1, 1, 1},      // Zone 3
+      {37, 23, 12, 1, false, 2, 1, 1, 0},    // Zone 2
+      {1000, 9, 1000, 1, true, 2, 1, 0, 0},  // extent reached: Zone 0, band only
       {9, 1000, 1000, 2, false, 2, 1, 0, 0},
   };
+  TRandSeedScope keep(0);
   for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " extent " << c.E << " kind "
-                                    << c.Kind << (c.AlongX ? " along x" : " along y"));
+    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " extent " << c.E << " kind " << c.Kind
+                                    << (c.AlongX ? " along x" : " along y"));
     const uint32_t seed = 0xC0FFEEu + uint32_t(c.W * 31 + c.E);
     SetRandSeed(seed);
     TRegion r = c.AlongX ? CreateSpeckleRgn(c.E, 0, c.W, c.H, c.Kind, 0)
@@ -254,6 +258,7 @@ TEST(SpeckleRgn, BandAndSquaresFollowTheZoneAndTheDraws) {
 TEST(SpeckleRgn, NearestSquaresAlwaysShowAndNothingLiesPastTheZone) {
   // W = 800: Zone 80, Sz 4, T 15, so squares 1 and 2 beyond the band front always stay.
   const int32_t W = 800, H = 50, E = 300;
+  TRandSeedScope keep(0);
   for (uint32_t seed : {1u, 2u, 99u, 0xFFFFFFFFu}) {
     SetRandSeed(seed);
     TRegion r = CreateSpeckleRgn(E, 0, W, H, 1, 0);

@@ -44,8 +44,7 @@ inline bool InRoundRect(int64_t l, int64_t t, int64_t r, int64_t b, int64_t cw, 
 // Interleaved bars B thick, pixel inside the picture, for a direction of size `along`
 // (the length of a bar) with bar index counted across it. `pos` is the position along
 // the bar, `across` the one across the bars.
-inline bool InBars(int32_t E, int32_t along, int32_t B, int32_t kind, int32_t pos,
-                   int32_t across) {
+inline bool InBars(int32_t E, int32_t along, int32_t B, int32_t kind, int32_t pos, int32_t across) {
   const bool firstWave = (across / B) % 2 == 0;
   if (E <= along) {  // first phase: the first wave grows, the second only for kind 3
     if (firstWave) {
