@@ -63,32 +63,32 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Quarters Reveal in to middle", QuartersRevealInToMiddle},  // 55
     {"Quarters Expand to middle", QuartersExpandToMiddle},  // 56
     {"Quarters Slide in to middle", QuartersSlideInToMiddle},  // 57
-    {"Curved Reveal from left", PendingStyle},  // 58
-    {"Curved Reveal from right", PendingStyle},  // 59
-    {"Bars in from right", PendingStyle},  // 60
-    {"Bars in from left", PendingStyle},  // 61
-    {"Bars left then right", PendingStyle},  // 62
-    {"Bars right then left", PendingStyle},  // 63
-    {"Bars from both sides", PendingStyle},  // 64
-    {"Uneven shred from right", PendingStyle},  // 65
-    {"Uneven shred from left", PendingStyle},  // 66
-    {"Uneven shred out from middle (horiz)", PendingStyle},  // 67
-    {"Uneven shred in to middle (horiz)", PendingStyle},  // 68
-    {"Curved Reveal from top", PendingStyle},  // 69
-    {"Curved Reveal from bottom", PendingStyle},  // 70
-    {"Bars from bottom", PendingStyle},  // 71
-    {"Bars from top", PendingStyle},  // 72
-    {"Bars top then bottom", PendingStyle},  // 73
-    {"Bars bottom then top", PendingStyle},  // 74
-    {"Bars from top and bottom", PendingStyle},  // 75
-    {"Unven shred from bottom", PendingStyle},  // 76
-    {"Uneven shred from top", PendingStyle},  // 77
-    {"Uneven shred from horizon", PendingStyle},  // 78
-    {"Uneven shred in to horizon", PendingStyle},  // 79
-    {"Curved reveal from top left", PendingStyle},  // 80
-    {"Curved reveal from top right", PendingStyle},  // 81
-    {"Curved reveal from bottom left", PendingStyle},  // 82
-    {"Curved reveal from bottom right", PendingStyle},  // 83
+    {"Curved Reveal from left", CurvedRevealFromLeft},  // 58
+    {"Curved Reveal from right", CurvedRevealFromRight},  // 59
+    {"Bars in from right", BarsInFromRight},  // 60
+    {"Bars in from left", BarsInFromLeft},  // 61
+    {"Bars left then right", BarsLeftThenRight},  // 62
+    {"Bars right then left", BarsRightThenLeft},  // 63
+    {"Bars from both sides", BarsFromBothSides},  // 64
+    {"Uneven shred from right", UnevenShredFromRight},  // 65
+    {"Uneven shred from left", UnevenShredFromLeft},  // 66
+    {"Uneven shred out from middle (horiz)", UnevenShredOutFromMiddleHoriz},  // 67
+    {"Uneven shred in to middle (horiz)", UnevenShredInToMiddleHoriz},  // 68
+    {"Curved Reveal from top", CurvedRevealFromTop},  // 69
+    {"Curved Reveal from bottom", CurvedRevealFromBottom},  // 70
+    {"Bars from bottom", BarsFromBottom},  // 71
+    {"Bars from top", BarsFromTop},  // 72
+    {"Bars top then bottom", BarsTopThenBottom},  // 73
+    {"Bars bottom then top", BarsBottomThenTop},  // 74
+    {"Bars from top and bottom", BarsFromTopAndBottom},  // 75
+    {"Unven shred from bottom", UnevenShredFromBottom},  // 76
+    {"Uneven shred from top", UnevenShredFromTop},  // 77
+    {"Uneven shred from horizon", UnevenShredFromHorizon},  // 78
+    {"Uneven shred in to horizon", UnevenShredInToHorizon},  // 79
+    {"Curved reveal from top left", CurvedRevealFromTopLeft},  // 80
+    {"Curved reveal from top right", CurvedRevealFromTopRight},  // 81
+    {"Curved reveal from bottom left", CurvedRevealFromBottomLeft},  // 82
+    {"Curved reveal from bottom right", CurvedRevealFromBottomRight},  // 83
     {"Elliptic reveal out from centre", PendingStyle},  // 84
     {"Elliptic reveal in to centre", PendingStyle},  // 85
     {"Criss Cross reveal from bottom right", PendingStyle},  // 86
@@ -105,16 +105,16 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Criss Cross reveal from left right and top", PendingStyle},  // 97
     {"Criss Cross reveal from top left right and bottom", PendingStyle},  // 98
     {"Criss Cross reveal from bottom left top right", PendingStyle},  // 99
-    {"Uneven shred from bottom and right", PendingStyle},  // 100
-    {"Uneven shred from top and right", PendingStyle},  // 101
-    {"Uneven shred from bottom and left", PendingStyle},  // 102
-    {"Uneven shred from top and left", PendingStyle},  // 103
-    {"Uneven shred from horiz and right", PendingStyle},  // 104
-    {"Uneven shred from horiz and left", PendingStyle},  // 105
-    {"Uneven shred from bottom and vert middle", PendingStyle},  // 106
-    {"Uneven shred from top and vert middle", PendingStyle},  // 107
-    {"Uneven shred from centre", PendingStyle},  // 108
-    {"Uneven shred to centre", PendingStyle},  // 109
+    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight},  // 100
+    {"Uneven shred from top and right", UnevenShredFromTopAndRight},  // 101
+    {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft},  // 102
+    {"Uneven shred from top and left", UnevenShredFromTopAndLeft},  // 103
+    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight},  // 104
+    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft},  // 105
+    {"Uneven shred from bottom and vert middle", UnevenShredFromBottomAndVertMiddle},  // 106
+    {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle},  // 107
+    {"Uneven shred from centre", UnevenShredFromCentre},  // 108
+    {"Uneven shred to centre", UnevenShredToCentre},  // 109
     {"Reveal diagonal from top left", PendingStyle},  // 110
     {"Reveal diagonal from top right", PendingStyle},  // 111
     {"Reveal diagonal from bottom left", PendingStyle},  // 112

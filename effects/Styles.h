@@ -41,4 +41,42 @@ VX_EFFECT(QuartersRevealInToMiddle);
 VX_EFFECT(QuartersExpandToMiddle);
 VX_EFFECT(QuartersSlideInToMiddle);
 
+// Curved reveals, bars and uneven shreds, 58–83 and 100–109.
+VX_EFFECT(CurvedRevealFromLeft);
+VX_EFFECT(CurvedRevealFromRight);
+VX_EFFECT(BarsInFromRight);
+VX_EFFECT(BarsInFromLeft);
+VX_EFFECT(BarsLeftThenRight);
+VX_EFFECT(BarsRightThenLeft);
+VX_EFFECT(BarsFromBothSides);
+VX_EFFECT(UnevenShredFromRight);
+VX_EFFECT(UnevenShredFromLeft);
+VX_EFFECT(UnevenShredOutFromMiddleHoriz);
+VX_EFFECT(UnevenShredInToMiddleHoriz);
+VX_EFFECT(CurvedRevealFromTop);
+VX_EFFECT(CurvedRevealFromBottom);
+VX_EFFECT(BarsFromBottom);
+VX_EFFECT(BarsFromTop);
+VX_EFFECT(BarsTopThenBottom);
+VX_EFFECT(BarsBottomThenTop);
+VX_EFFECT(BarsFromTopAndBottom);
+VX_EFFECT(UnevenShredFromBottom);
+VX_EFFECT(UnevenShredFromTop);
+VX_EFFECT(UnevenShredFromHorizon);
+VX_EFFECT(UnevenShredInToHorizon);
+VX_EFFECT(CurvedRevealFromTopLeft);
+VX_EFFECT(CurvedRevealFromTopRight);
+VX_EFFECT(CurvedRevealFromBottomLeft);
+VX_EFFECT(CurvedRevealFromBottomRight);
+VX_EFFECT(UnevenShredFromBottomAndRight);
+VX_EFFECT(UnevenShredFromTopAndRight);
+VX_EFFECT(UnevenShredFromBottomAndLeft);
+VX_EFFECT(UnevenShredFromTopAndLeft);
+VX_EFFECT(UnevenShredFromHorizAndRight);
+VX_EFFECT(UnevenShredFromHorizAndLeft);
+VX_EFFECT(UnevenShredFromBottomAndVertMiddle);
+VX_EFFECT(UnevenShredFromTopAndVertMiddle);
+VX_EFFECT(UnevenShredFromCentre);
+VX_EFFECT(UnevenShredToCentre);
+
 }  // namespace vx

@@ -1,0 +1,256 @@
+#include "RegionBuilders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ComplexRegion.h"
+#include "Random.h"
+#include "Types.h"
+
+namespace vx {
+
+namespace {
+
+// One rectangle list per thread, reused by every builder call: a frame then allocates only
+// the region itself once the list has grown to the size the pictures need. The builders
+// never call one another, so one list is enough.
+TComplexRegion& ScratchList() {
+  thread_local TComplexRegion list;
+  list.Rewind();
+  return list;
+}
+
+std::vector<TPoint>& ScratchPoints() {
+  thread_local std::vector<TPoint> points;
+  return points;
+}
+
+void AddHorizontalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int32_t B, int32_t k) {
+  if (E <= W) {
+    if (k < 1 || k > 5) return;  // no bars for other kinds
+    for (int32_t y = 0; y < H + B; y += 2 * B) {
+      switch (k) {
+        case 1:
+        case 5:
+          rgn.AddRect(W - E, y, W, y + B);
+          break;
+        case 2:
+        case 4:
+          rgn.AddRect(0, y, E, y + B);
+          break;
+        case 3:
+          rgn.AddRect(0, y + B, E, y + 2 * B);
+          rgn.AddRect(W - E, y, W, y + B);
+          break;
+      }
+    }
+  } else {
+    for (int32_t y = B; y < H + B; y += 2 * B) {
+      if (k == 1 || k == 4)
+        rgn.AddRect(2 * W - E, y, W, y + B);
+      else if (k == 2 || k == 5)
+        rgn.AddRect(0, y, E - W, y + B);
+      rgn.AddRect(0, y - B, W, y);  // the whole first-wave bar above
+    }
+  }
+}
+
+void AddVerticalBars(TComplexRegion& rgn, int32_t E, int32_t W, int32_t H, int32_t B, int32_t k) {
+  if (E <= H) {
+    if (k < 1 || k > 5) return;
+    for (int32_t x = 0; x < W + B; x += 2 * B) {
+      switch (k) {
+        case 1:
+        case 5:
+          rgn.AddRect(x, H - E, x + B, H);
+          break;
+        case 2:
+        case 4:
+          rgn.AddRect(x, 0, x + B, E);
+          break;
+        case 3:
+          rgn.AddRect(x, H - E, x + B, H);
+          rgn.AddRect(x + B, 0, x + 2 * B, E);
+          break;
+      }
+    }
+  } else {
+    for (int32_t x = B; x < W + B; x += 2 * B) {
+      if (k == 1 || k == 4)
+        rgn.AddRect(x, 2 * H - E, x + B, H);
+      else if (k == 2 || k == 5)
+        rgn.AddRect(x, 0, x + B, E - H);
+      rgn.AddRect(x - B, 0, x, H);
+    }
+  }
+}
+
+// The square test of the speckles: the i-th square beyond the band is kept with
+// probability 1/i, or min(2, i)/i within the nearer three quarters of the zone.
+bool KeepSpeckle(int32_t i, int32_t T) {
+  return Random(i) <= (i <= T ? 1 : 0);
+}
+
+struct TSpeckleZone {
+  int32_t Sz, Pitch, N, T;
+};
+
+TSpeckleZone SpeckleZone(int32_t Extent, int32_t Size) {
+  const int32_t zone = Extent < Size ? Size / 10 : 0;
+  TSpeckleZone z;
+  z.Sz = std::max(zone / 20, 2);
+  z.Pitch = z.Sz / 2;
+  z.N = zone / z.Sz;
+  z.T = (3 * zone) / (4 * z.Sz);
+  return z;
+}
+
+}  // namespace
+
+TRegion CreateBarsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                      int32_t KindY) {
+  TComplexRegion& rgn = ScratchList();
+  const int32_t B = std::min(W, H) / 50 + 1;
+  AddHorizontalBars(rgn, ExtentX, W, H, B, KindX);
+  AddVerticalBars(rgn, ExtentY, W, H, B, KindY);
+  return rgn.CreateRegion();
+}
+
+TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                        int32_t KindY) {
+  TComplexRegion& rgn = ScratchList();
+  const int32_t S = std::min(W, H) / 200 + 1;
+  const int32_t RemX = W % S, RemY = H % S;
+  const int32_t HalfW = W / 2, HalfH = H / 2;
+  if (KindX != 0) {
+    const int32_t J = ExtentX < W ? W / 10 : 0;
+    for (int32_t y = 0; y < H; y += S) {
+      // Strips start every S rows but reach S + RemY down, so the last one meets the edge.
+      const int32_t L = Random(2 * J) - J + ExtentX;
+      const int32_t Bottom = y + S + RemY;
+      switch (KindX) {
+        case 1:
+          rgn.AddRect(W - L, y, W, Bottom);
+          break;
+        case 2:
+          rgn.AddRect(0, y, L, Bottom);
+          break;
+        case 3: {
+          const int32_t h = L / 2;
+          rgn.AddRect(HalfW - h, y, HalfW, Bottom);
+          rgn.AddRect(HalfW, y, HalfW + h, Bottom);
+          break;
+        }
+        default: {
+          const int32_t h = L / 2;
+          rgn.AddRect(W - h, y, W, Bottom);
+          rgn.AddRect(0, y, h, Bottom);
+          break;
+        }
+      }
+    }
+  }
+  if (KindY != 0) {
+    const int32_t J = ExtentY < H ? H / 10 : 0;
+    for (int32_t x = 0; x < W; x += S) {
+      const int32_t L = Random(2 * J) - J + ExtentY;
+      const int32_t Right = x + S + RemX;
+      switch (KindY) {
+        case 1:
+          rgn.AddRect(x, H - L, Right, H);
+          break;
+        case 2:
+          rgn.AddRect(x, 0, Right, L);
+          break;
+        case 3: {
+          const int32_t h = L / 2;
+          rgn.AddRect(x, HalfH - h, Right, HalfH);
+          rgn.AddRect(x, HalfH, Right, HalfH + h);
+          break;
+        }
+        default: {
+          const int32_t h = L / 2;
+          rgn.AddRect(x, H - h, Right, H);
+          rgn.AddRect(x, 0, Right, h);
+          break;
+        }
+      }
+    }
+  }
+  return rgn.CreateRegion();
+}
+
+TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                         int32_t KindY) {
+  TComplexRegion& rgn = ScratchList();
+  if (KindX != 0) {
+    const TSpeckleZone z = SpeckleZone(ExtentX, W);
+    // Rows of squares are Sz tall but only Pitch apart, so neighbouring rows overlap.
+    for (int32_t y = 0; y < H; y += z.Pitch) {
+      if (KindX == 1) {
+        rgn.AddRect(W - ExtentX, y, W, y + z.Sz);
+        for (int32_t i = z.N; i >= 1; --i)
+          if (KeepSpeckle(i, z.T)) {
+            const int32_t x0 = W - ExtentX - i * z.Sz;
+            rgn.AddRect(x0, y, x0 + z.Sz, y + z.Sz);
+          }
+      } else {
+        rgn.AddRect(0, y, ExtentX, y + z.Sz);
+        for (int32_t i = z.N; i >= 1; --i)
+          if (KeepSpeckle(i, z.T)) {
+            const int32_t x1 = ExtentX + i * z.Sz;
+            rgn.AddRect(x1 - z.Sz, y, x1, y + z.Sz);
+          }
+      }
+    }
+  }
+  if (KindY != 0) {
+    const TSpeckleZone z = SpeckleZone(ExtentY, H);
+    for (int32_t x = 0; x < W; x += z.Pitch) {
+      if (KindY == 1) {
+        rgn.AddRect(x, H - ExtentY, x + z.Sz, H);
+        for (int32_t i = z.N; i >= 1; --i)
+          if (KeepSpeckle(i, z.T)) {
+            const int32_t y0 = H - ExtentY - i * z.Sz;
+            rgn.AddRect(x, y0, x + z.Sz, y0 + z.Sz);
+          }
+      } else {
+        rgn.AddRect(x, 0, x + z.Sz, ExtentY);
+        for (int32_t i = z.N; i >= 1; --i)
+          if (KeepSpeckle(i, z.T)) {
+            const int32_t y1 = ExtentY + i * z.Sz;
+            rgn.AddRect(x, y1 - z.Sz, x + z.Sz, y1);
+          }
+      }
+    }
+  }
+  return rgn.CreateRegion();
+}
+
+TRegion CreateSectorRgn(int32_t CX, int32_t CY, int32_t Radius, long double StartAngle,
+                        long double EndAngle, int32_t N) {
+  if (N < 1) return TRegion::MakeEmpty();
+  std::vector<TPoint>& points = ScratchPoints();
+  points.resize(size_t(N) + 1);
+  points[0] = {CX, CY};
+  const long double delta = (EndAngle - StartAngle) / N;
+  long double a = StartAngle;
+  for (int32_t k = 1; k <= N; ++k) {
+    // lrint rounds halves to even in the default rounding mode.
+    points[size_t(k)] = {CX + int32_t(std::lrint(Radius * std::cos(a))),
+                         CY + int32_t(std::lrint(Radius * std::sin(a)))};
+    a += delta;
+  }
+  return CreatePolygonRgn(points.data(), N + 1, WINDING);
+}
+
+TRegion CreatePolyRgn(std::span<const int32_t> Coords) {
+  std::vector<TPoint>& points = ScratchPoints();
+  const size_t n = Coords.size() / 2;
+  points.resize(n);
+  for (size_t i = 0; i < n; ++i) points[i] = {Coords[2 * i], Coords[2 * i + 1]};
+  return CreatePolygonRgn(points.data(), int32_t(n), WINDING);
+}
+
+}  // namespace vx
