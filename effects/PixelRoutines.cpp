@@ -13,7 +13,9 @@ namespace {
 // The row loops below are the hot part; they are written as plain arithmetic on whole
 // pixels (0xXXRRGGBB) so that the compiler turns them into vector code.
 
-inline int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+inline int32_t Clamp255(int32_t v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 // Adds ramp[i] to red, green and blue of p[i], each clamped to 0…255.
 void ShadeSpan(TPixel* p, const int32_t* ramp, int32_t n) {
@@ -111,8 +113,9 @@ void ShadeRows(TBitmap& Bitmap, uint8_t Depth, int32_t FirstRow, int32_t Count) 
   }
   int64_t next = every;
   int32_t v = -depth;
-  // The band is treated from its last row up to its first; the ramp turns on the row
-  // before the middle, which is what makes it end darker than it began.
+  // The band is treated from its last row up to its first. The ramp turns on the middle
+  // row itself, one step earlier than the column ramp, so it falls one step more than it
+  // rose and row FirstRow ends darker than −Depth.
   for (int64_t k = 1; k <= Count; ++k) {
     const int64_t row = int64_t(FirstRow) + Count - k;
     if (row >= 0 && row < Bitmap.Height())
@@ -128,7 +131,8 @@ void BlendRect(TBitmap& Dest, const TBitmap& Source, int32_t Percent, int32_t Le
                int32_t Width, int32_t Height) {
   const uint32_t w = uint32_t(MulDiv(256, Percent, 100));
   const int64_t l = std::max<int64_t>(Left, 0), t = std::max<int64_t>(Top, 0);
-  const int64_t r = std::min({int64_t(Left) + Width, int64_t(Dest.Width()), int64_t(Source.Width())});
+  const int64_t r =
+      std::min({int64_t(Left) + Width, int64_t(Dest.Width()), int64_t(Source.Width())});
   const int64_t b =
       std::min({int64_t(Top) + Height, int64_t(Dest.Height()), int64_t(Source.Height())});
   if (l >= r || t >= b) return;
@@ -148,7 +152,8 @@ void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, 
   const uint32_t uC = uint32_t(C), uS = uint32_t(S);
   const uint32_t dx0 = uint32_t(1) - uint32_t(CX);
   // Rows counted from the bottom: row u lies at ScanLine(height − 1 − u). The bottom row
-  // is visited first, as the rows lie in the bitmaps this mapping was made for.
+  // is visited first and each row from the left, a fixed order that also defines the
+  // result when Dest and Source are one bitmap.
   for (int32_t u = 0; u < dh; ++u) {
     TPixel* d = Dest.ScanLine(dh - 1 - u);
     const uint32_t du = uint32_t(u) + 1 - uint32_t(CY);

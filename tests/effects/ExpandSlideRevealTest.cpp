@@ -19,10 +19,12 @@ struct TSize {
   int32_t W, H;
 };
 // Odd, tall, wide, tiny, below 10 on one side, and big enough for full-width rolls.
-constexpr TSize kSizes[] = {{37, 23}, {12, 41}, {61, 9}, {3, 2},   {1, 1},
+constexpr TSize kSizes[] = {{37, 23}, {12, 41}, {61, 9},  {3, 2},    {1, 1},
                             {7, 5},   {9, 9},   {10, 10}, {200, 24}, {24, 200}};
 
-std::string SizeName(TSize s) { return std::to_string(s.W) + "x" + std::to_string(s.H); }
+std::string SizeName(TSize s) {
+  return std::to_string(s.W) + "x" + std::to_string(s.H);
+}
 
 // The old frame and the new picture of one size, every pixel its own colour.
 struct TPair {
@@ -60,13 +62,12 @@ TImage ExpectedFrame(int style, const TPair& p, int32_t X, int32_t Y, int32_t ro
   const TImage& pic = p.PictureImage;
   TImage f = p.OldImage;
   const int32_t W = f.W, H = f.H;
-  auto copy = [&](int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy) {
-    ModelCopy(f, pic, dx, dy, w, h, sx, sy);
-  };
-  auto stretch = [&](int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy,
-                     int32_t sw, int32_t sh) { ModelStretch(f, pic, dx, dy, dw, dh, sx, sy, sw, sh); };
+  auto copy = [&](auto... a) { ModelCopy(f, pic, a...); };
+  auto stretch = [&](auto... a) { ModelStretch(f, pic, a...); };
   // Copies a rectangle in place.
   auto reveal = [&](int32_t x, int32_t y, int32_t w, int32_t h) { copy(x, y, w, h, x, y); };
+  // One line per style, as the style tables read.
+  // clang-format off
   switch (style) {
     case 1: stretch(W - X, 0, X, H, 0, 0, W, H); break;
     case 2: stretch(0, 0, X, H, 0, 0, W, H); break;
@@ -156,6 +157,7 @@ TImage ExpectedFrame(int style, const TPair& p, int32_t X, int32_t Y, int32_t ro
     }
     default: ADD_FAILURE() << "no model for style " << style;
   }
+  // clang-format on
   return f;
 }
 
@@ -247,13 +249,15 @@ TEST(OneAxisStyles, ExpandInFromSidesNeverShowsTheLastLineOfAnOddSide) {
     Draw(13, screen, p, X, 0);
     for (int32_t y = 0; y < s.H; ++y)
       for (int32_t x = 0; x < s.W; ++x)
-        ASSERT_FALSE(showsLastColumn(screen.Pixel(x, y))) << "X " << X << " at (" << x << "," << y << ")";
+        ASSERT_FALSE(showsLastColumn(screen.Pixel(x, y)))
+            << "X " << X << " at (" << x << "," << y << ")";
   }
   for (int32_t Y = 0; Y <= s.H; ++Y) {
     Draw(30, screen, p, 0, Y);
     for (int32_t y = 0; y < s.H; ++y)
       for (int32_t x = 0; x < s.W; ++x)
-        ASSERT_FALSE(showsLastRow(screen.Pixel(x, y))) << "Y " << Y << " at (" << x << "," << y << ")";
+        ASSERT_FALSE(showsLastRow(screen.Pixel(x, y)))
+            << "Y " << Y << " at (" << x << "," << y << ")";
   }
 }
 
@@ -263,7 +267,7 @@ TEST(OneAxisStyles, UnrollRollWidths) {
   struct TCase {
     int32_t Size, Done, Roll;
   } const cases[] = {
-      {200, 150, 20}, {200, 170, 15}, {200, 5, 5},  {200, 0, 0},
+      {200, 150, 20}, {200, 170, 15}, {200, 5, 5},    {200, 0, 0},
       {200, 100, 20}, {200, 199, 0},  {200, 160, 20}, {9, 5, 0},
   };
   for (const TCase& c : cases) {
@@ -326,8 +330,8 @@ TEST(OneAxisStyles, VerticalStylesAreTheTransposedHorizontalOnes) {
       Draw(v, b, down, 0, X);
       for (int32_t y = 0; y < s.H; ++y)
         for (int32_t x = 0; x < s.W; ++x)
-          ASSERT_EQ(a.Pixel(x, y), b.Pixel(y, x))
-              << "styles " << h << " and " << v << " at " << X << ", pixel (" << x << "," << y << ")";
+          ASSERT_EQ(a.Pixel(x, y), b.Pixel(y, x)) << "styles " << h << " and " << v << " at " << X
+                                                  << ", pixel (" << x << "," << y << ")";
     }
 }
 

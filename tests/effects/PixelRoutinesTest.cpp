@@ -31,13 +31,23 @@ std::vector<int32_t> Repeat(std::initializer_list<std::pair<int32_t, int32_t>> v
   return v;
 }
 
-int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+int32_t Clamp255(int32_t v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 // Channels of a pixel.
-int32_t Red(TPixel p) { return int32_t(p >> 16 & 0xFF); }
-int32_t Green(TPixel p) { return int32_t(p >> 8 & 0xFF); }
-int32_t Blue(TPixel p) { return int32_t(p & 0xFF); }
-int32_t Reserved(TPixel p) { return int32_t(p >> 24); }
+int32_t Red(TPixel p) {
+  return int32_t(p >> 16 & 0xFF);
+}
+int32_t Green(TPixel p) {
+  return int32_t(p >> 8 & 0xFF);
+}
+int32_t Blue(TPixel p) {
+  return int32_t(p & 0xFF);
+}
+int32_t Reserved(TPixel p) {
+  return int32_t(p >> 24);
+}
 TPixel Rgb(int32_t reserved, int32_t r, int32_t g, int32_t b) {
   return TPixel(reserved) << 24 | TPixel(r) << 16 | TPixel(g) << 8 | TPixel(b);
 }
@@ -185,12 +195,12 @@ TEST(BlendRect, MovesEachChannelTowardsTheSource) {
   struct TCase {
     int32_t Percent, D, S, Want;
   } const cases[] = {
-      {50, 100, 200, 150}, {50, 200, 100, 150},
-      {50, 255, 0, 127},   {50, 0, 255, 127},  // the shift rounds towards minus infinity
-      {0, 123, 45, 123},   {0, 0, 255, 0},
-      {100, 17, 230, 230}, {100, 230, 17, 17}, {100, 255, 0, 0},
-      {41, 0, 255, 104},   {41, 255, 0, 150},  // weight 105
-      {5, 0, 255, 12},     {5, 255, 0, 242},   // weight 13
+      {50, 100, 200, 150}, {50, 200, 100, 150}, {50, 255, 0, 127},
+      {50, 0, 255, 127},  // the shift rounds towards minus infinity
+      {0, 123, 45, 123},   {0, 0, 255, 0},      {100, 17, 230, 230},
+      {100, 230, 17, 17},  {100, 255, 0, 0},    {41, 0, 255, 104},
+      {41, 255, 0, 150},                      // weight 105
+      {5, 0, 255, 12},     {5, 255, 0, 242},  // weight 13
   };
   for (const TCase& c : cases) {
     TBitmap d(1, 1), s(1, 1);
@@ -250,16 +260,26 @@ TEST(RotateBitmap, MapsEachPixelToItsTurnedSource) {
   const TRotateCase cases[] = {
       // At angle 0 the picture moves one pixel left and one down; the right-most column
       // and the top row keep their pixels.
-      {"angle 0", 7, 5, 3, 2, 0.0L, [](int32_t x, int32_t y) { return TPoint{x + 1, y - 1}; }},
+      {"angle 0", 7, 5, 3, 2, 0.0L,
+       [](int32_t x, int32_t y) {
+         return TPoint{x + 1, y - 1};
+       }},
       // A half turn about (3, 2) of a 6 × 4 bitmap: with the one-pixel offset, exactly
       // the whole picture upside down.
-      {"angle pi", 6, 4, 3, 2, kPi, [](int32_t x, int32_t y) { return TPoint{5 - x, 3 - y}; }},
+      {"angle pi", 6, 4, 3, 2, kPi,
+       [](int32_t x, int32_t y) {
+         return TPoint{5 - x, 3 - y};
+       }},
       // A quarter turn counter-clockwise about (2, 2): the top-right part goes to the top
       // left.
       {"angle pi/2", 5, 5, 2, 2, kPi / 2,
-       [](int32_t x, int32_t y) { return TPoint{5 - y, x + 1}; }},
+       [](int32_t x, int32_t y) {
+         return TPoint{5 - y, x + 1};
+       }},
       {"angle -pi/2", 5, 5, 2, 2, -kPi / 2,
-       [](int32_t x, int32_t y) { return TPoint{y - 1, 3 - x}; }},
+       [](int32_t x, int32_t y) {
+         return TPoint{y - 1, 3 - x};
+       }},
   };
   for (const TRotateCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -299,10 +319,8 @@ TEST(RotatePoints, TurnsClockwiseOnTheDisplayAndRoundsHalvesToEven) {
     TPoint In, Out;
   };
   std::vector<TCase> cases = {
-      {kPi / 2, {cx + 10, cy}, {cx, cy + 10}},
-      {kPi, {cx + 10, cy}, {cx - 10, cy}},
-      {-kPi / 2, {cx + 10, cy}, {cx, cy - 10}},
-      {0.0L, {cx + 4, cy - 9}, {cx + 4, cy - 9}},
+      {kPi / 2, {cx + 10, cy}, {cx, cy + 10}},       {kPi, {cx + 10, cy}, {cx - 10, cy}},
+      {-kPi / 2, {cx + 10, cy}, {cx, cy - 10}},      {0.0L, {cx + 4, cy - 9}, {cx + 4, cy - 9}},
       {kPi / 2, {cx + 3, cy + 4}, {cx - 4, cy + 3}},
   };
   // sin(π/6) is exactly ½ in extended precision, which puts results on halves.
@@ -321,8 +339,10 @@ TEST(RotatePoints, TurnsClockwiseOnTheDisplayAndRoundsHalvesToEven) {
   for (const TCase& c : cases) {
     TPoint p[1] = {c.In};
     RotatePoints(p, cx, cy, c.Angle);
-    EXPECT_EQ(p[0].X, c.Out.X) << "angle " << double(c.Angle) << " of (" << c.In.X << "," << c.In.Y << ")";
-    EXPECT_EQ(p[0].Y, c.Out.Y) << "angle " << double(c.Angle) << " of (" << c.In.X << "," << c.In.Y << ")";
+    EXPECT_EQ(p[0].X, c.Out.X) << "angle " << double(c.Angle) << " of (" << c.In.X << "," << c.In.Y
+                               << ")";
+    EXPECT_EQ(p[0].Y, c.Out.Y) << "angle " << double(c.Angle) << " of (" << c.In.X << "," << c.In.Y
+                               << ")";
   }
 }
 
