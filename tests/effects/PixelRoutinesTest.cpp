@@ -250,9 +250,9 @@ TEST(BlendRect, RectangleIsCutToBothBitmaps) {
 using TSourceOf = TPoint (*)(int32_t x, int32_t y);
 
 struct TRotateCase {
+  long double Angle;
   const char* Name;
   int32_t W, H, CX, CY;
-  long double Angle;
   TSourceOf SourceOf;
 };
 
@@ -260,23 +260,23 @@ TEST(RotateBitmap, MapsEachPixelToItsTurnedSource) {
   const TRotateCase cases[] = {
       // At angle 0 the picture moves one pixel left and one down; the right-most column
       // and the top row keep their pixels.
-      {"angle 0", 7, 5, 3, 2, 0.0L,
+      {0.0L, "angle 0", 7, 5, 3, 2,
        [](int32_t x, int32_t y) {
          return TPoint{x + 1, y - 1};
        }},
       // A half turn about (3, 2) of a 6 × 4 bitmap: with the one-pixel offset, exactly
       // the whole picture upside down.
-      {"angle pi", 6, 4, 3, 2, kPi,
+      {kPi, "angle pi", 6, 4, 3, 2,
        [](int32_t x, int32_t y) {
          return TPoint{5 - x, 3 - y};
        }},
       // A quarter turn counter-clockwise about (2, 2): the top-right part goes to the top
       // left.
-      {"angle pi/2", 5, 5, 2, 2, kPi / 2,
+      {kPi / 2, "angle pi/2", 5, 5, 2, 2,
        [](int32_t x, int32_t y) {
          return TPoint{5 - y, x + 1};
        }},
-      {"angle -pi/2", 5, 5, 2, 2, -kPi / 2,
+      {-kPi / 2, "angle -pi/2", 5, 5, 2, 2,
        [](int32_t x, int32_t y) {
          return TPoint{y - 1, 3 - x};
        }},
