@@ -6,40 +6,40 @@ namespace vx {
 
 // clang-format off
 const std::array<TEffect, kStyleCount> Effects = {{
-    {"Expand from right", PendingStyle},  // 1
-    {"Expand from left", PendingStyle},  // 2
-    {"Slide in from right", PendingStyle},  // 3
-    {"Slide in from left", PendingStyle},  // 4
-    {"Reveal from left", PendingStyle},  // 5
-    {"Reveal from right", PendingStyle},  // 6
-    {"Expand in from right", PendingStyle},  // 7
-    {"Expand in from left", PendingStyle},  // 8
-    {"Expand in to middle", PendingStyle},  // 9
-    {"Expand out from middle", PendingStyle},  // 10
-    {"Reveal out from middle", PendingStyle},  // 11
-    {"Reveal in from sides", PendingStyle},  // 12
-    {"Expand in from sides", PendingStyle},  // 13
-    {"Unroll from left", PendingStyle},  // 14
-    {"Unroll from right", PendingStyle},  // 15
-    {"Build up from right", PendingStyle},  // 16
-    {"Build up from left", PendingStyle},  // 17
-    {"Expand from bottom", PendingStyle},  // 18
-    {"Expand from top", PendingStyle},  // 19
-    {"Slide in from bottom", PendingStyle},  // 20
-    {"Slide in from top", PendingStyle},  // 21
-    {"Reveal from top", PendingStyle},  // 22
-    {"Reveal from bottom", PendingStyle},  // 23
-    {"Expand in from bottom", PendingStyle},  // 24
-    {"Expand in from top", PendingStyle},  // 25
-    {"Expand in to middle (horiz)", PendingStyle},  // 26
-    {"Expand out from middle (horiz)", PendingStyle},  // 27
-    {"Reveal from middle (horiz)", PendingStyle},  // 28
-    {"Slide in from top / bottom", PendingStyle},  // 29
-    {"Expand in from top / bottom", PendingStyle},  // 30
-    {"Unroll from top", PendingStyle},  // 31
-    {"Unroll from bottom", PendingStyle},  // 32
-    {"Expand from bottom", PendingStyle},  // 33
-    {"Expand in from top", PendingStyle},  // 34
+    {"Expand from right", ExpandFromRight},  // 1
+    {"Expand from left", ExpandFromLeft},  // 2
+    {"Slide in from right", SlideInFromRight},  // 3
+    {"Slide in from left", SlideInFromLeft},  // 4
+    {"Reveal from left", RevealFromLeft},  // 5
+    {"Reveal from right", RevealFromRight},  // 6
+    {"Expand in from right", ExpandInFromRight},  // 7
+    {"Expand in from left", ExpandInFromLeft},  // 8
+    {"Expand in to middle", ExpandInToMiddle},  // 9
+    {"Expand out from middle", ExpandOutFromMiddle},  // 10
+    {"Reveal out from middle", RevealOutFromMiddle},  // 11
+    {"Reveal in from sides", RevealInFromSides},  // 12
+    {"Expand in from sides", ExpandInFromSides},  // 13
+    {"Unroll from left", UnrollFromLeft},  // 14
+    {"Unroll from right", UnrollFromRight},  // 15
+    {"Build up from right", BuildUpFromRight},  // 16
+    {"Build up from left", BuildUpFromLeft},  // 17
+    {"Expand from bottom", ExpandFromBottom},  // 18
+    {"Expand from top", ExpandFromTop},  // 19
+    {"Slide in from bottom", SlideInFromBottom},  // 20
+    {"Slide in from top", SlideInFromTop},  // 21
+    {"Reveal from top", RevealFromTop},  // 22
+    {"Reveal from bottom", RevealFromBottom},  // 23
+    {"Expand in from bottom", ExpandInFromBottom},  // 24
+    {"Expand in from top", ExpandInFromTop},  // 25
+    {"Expand in to middle (horiz)", ExpandInToMiddleHoriz},  // 26
+    {"Expand out from middle (horiz)", ExpandOutFromMiddleHoriz},  // 27
+    {"Reveal from middle (horiz)", RevealFromMiddleHoriz},  // 28
+    {"Slide in from top / bottom", SlideInFromTopBottom},  // 29
+    {"Expand in from top / bottom", ExpandInFromTopBottom},  // 30
+    {"Unroll from top", UnrollFromTop},  // 31
+    {"Unroll from bottom", UnrollFromBottom},  // 32
+    {"Expand from bottom", BuildUpFromBottom},  // 33
+    {"Expand in from top", BuildUpFromTop},  // 34
     {"Expand from bottom right", ExpandFromBottomRight},  // 35
     {"Expand from top right", ExpandFromTopRight},  // 36
     {"Expand from top left", ExpandFromTopLeft},  // 37

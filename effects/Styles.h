@@ -16,6 +16,42 @@ namespace vx {
 // Stands in for the styles whose family is not built yet: it leaves the old frame.
 VX_EFFECT(PendingStyle);
 
+// Expand, slide, reveal, unroll and build-up styles along one axis, 1–34.
+VX_EFFECT(ExpandFromRight);
+VX_EFFECT(ExpandFromLeft);
+VX_EFFECT(SlideInFromRight);
+VX_EFFECT(SlideInFromLeft);
+VX_EFFECT(RevealFromLeft);
+VX_EFFECT(RevealFromRight);
+VX_EFFECT(ExpandInFromRight);
+VX_EFFECT(ExpandInFromLeft);
+VX_EFFECT(ExpandInToMiddle);
+VX_EFFECT(ExpandOutFromMiddle);
+VX_EFFECT(RevealOutFromMiddle);
+VX_EFFECT(RevealInFromSides);
+VX_EFFECT(ExpandInFromSides);
+VX_EFFECT(UnrollFromLeft);
+VX_EFFECT(UnrollFromRight);
+VX_EFFECT(BuildUpFromRight);
+VX_EFFECT(BuildUpFromLeft);
+VX_EFFECT(ExpandFromBottom);
+VX_EFFECT(ExpandFromTop);
+VX_EFFECT(SlideInFromBottom);
+VX_EFFECT(SlideInFromTop);
+VX_EFFECT(RevealFromTop);
+VX_EFFECT(RevealFromBottom);
+VX_EFFECT(ExpandInFromBottom);
+VX_EFFECT(ExpandInFromTop);
+VX_EFFECT(ExpandInToMiddleHoriz);
+VX_EFFECT(ExpandOutFromMiddleHoriz);
+VX_EFFECT(RevealFromMiddleHoriz);
+VX_EFFECT(SlideInFromTopBottom);
+VX_EFFECT(ExpandInFromTopBottom);
+VX_EFFECT(UnrollFromTop);
+VX_EFFECT(UnrollFromBottom);
+VX_EFFECT(BuildUpFromBottom);
+VX_EFFECT(BuildUpFromTop);
+
 // Corner and centre styles, 35–57.
 VX_EFFECT(ExpandFromBottomRight);
 VX_EFFECT(ExpandFromTopRight);

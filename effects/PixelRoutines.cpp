@@ -1,0 +1,184 @@
+#include "PixelRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "MulDiv.h"
+
+namespace vx {
+
+namespace {
+
+// The row loops below are the hot part; they are written as plain arithmetic on whole
+// pixels (0xXXRRGGBB) so that the compiler turns them into vector code.
+
+inline int32_t Clamp255(int32_t v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+// Adds ramp[i] to red, green and blue of p[i], each clamped to 0…255.
+void ShadeSpan(TPixel* p, const int32_t* ramp, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const TPixel q = p[i];
+    const int32_t a = ramp[i];
+    const TPixel b = TPixel(Clamp255(int32_t(q & 0xFF) + a));
+    const TPixel g = TPixel(Clamp255(int32_t(q >> 8 & 0xFF) + a));
+    const TPixel r = TPixel(Clamp255(int32_t(q >> 16 & 0xFF) + a));
+    p[i] = (q & 0xFF000000u) | r << 16 | g << 8 | b;
+  }
+}
+
+// Adds a to red, green and blue of every pixel of p[0 … n), each clamped to 0…255.
+void ShadeRow(TPixel* p, int32_t a, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const TPixel q = p[i];
+    const TPixel b = TPixel(Clamp255(int32_t(q & 0xFF) + a));
+    const TPixel g = TPixel(Clamp255(int32_t(q >> 8 & 0xFF) + a));
+    const TPixel r = TPixel(Clamp255(int32_t(q >> 16 & 0xFF) + a));
+    p[i] = (q & 0xFF000000u) | r << 16 | g << 8 | b;
+  }
+}
+
+// One channel byte d moved towards s by weight w: d + ((s − d)·w >> 8) with a 32-bit
+// product, kept as 8 bits. Unsigned arithmetic gives the 32-bit wrap-around without
+// overflow; the conversion back to signed makes the shift arithmetic.
+inline TPixel BlendByte(TPixel d, TPixel s, uint32_t w) {
+  return (d + TPixel(int32_t((s - d) * w) >> 8)) & 0xFF;
+}
+
+void BlendSpan(TPixel* dst, const TPixel* src, int32_t n, uint32_t w) {
+  for (int32_t i = 0; i < n; ++i) {
+    const TPixel d = dst[i], s = src[i];
+    dst[i] = (d & 0xFF000000u) | BlendByte(d >> 16 & 0xFF, s >> 16 & 0xFF, w) << 16 |
+             BlendByte(d >> 8 & 0xFF, s >> 8 & 0xFF, w) << 8 | BlendByte(d & 0xFF, s & 0xFF, w);
+  }
+}
+
+}  // namespace
+
+void ShadeColumns(TBitmap& Bitmap, uint8_t Depth, int32_t FirstColumn, int32_t Count) {
+  if (Count < 2 || Depth == 0) return;
+  // Ramp positions [from, to) are the columns of the band that exist in the bitmap; the
+  // ramp is still counted from the band's first column.
+  const int64_t from = std::max<int64_t>(0, -int64_t(FirstColumn));
+  const int64_t to = std::min<int64_t>(Count, int64_t(Bitmap.Width()) - FirstColumn);
+  if (from >= to || Bitmap.Height() == 0) return;
+
+  std::vector<int32_t>& scratch = Bitmap.Canvas().IndexScratch();
+  const size_t n = size_t(to - from);
+  if (scratch.size() < n) scratch.resize(n);
+  int32_t* ramp = scratch.data();
+
+  const int32_t depth = Depth, half = Count / 2;
+  int32_t v = -depth;
+  if (depth > half) {
+    // Few columns for the depth: climb by whole steps to the middle, then fall.
+    int32_t step = depth / half;
+    for (int64_t i = 1; i <= to; ++i) {
+      if (i > from) ramp[i - 1 - from] = v;
+      v += step;
+      if (i == half) step = -step;
+    }
+  } else {
+    // Many columns: one unit every `every` columns, rising before the middle and falling
+    // from it on.
+    const int64_t every = half / depth;
+    int64_t next = every;
+    for (int64_t i = 1; i <= to; ++i) {
+      if (i > from) ramp[i - 1 - from] = v;
+      if (i == next) {
+        next += every;
+        v += i >= half ? -1 : 1;
+      }
+    }
+  }
+
+  const int32_t x0 = int32_t(FirstColumn + from);
+  for (int32_t y = 0; y < Bitmap.Height(); ++y)
+    ShadeSpan(Bitmap.ScanLine(y) + x0, ramp, int32_t(n));
+}
+
+void ShadeRows(TBitmap& Bitmap, uint8_t Depth, int32_t FirstRow, int32_t Count) {
+  if (Count < 2 || Depth == 0) return;
+  const int32_t depth = Depth, half = Count / 2;
+  int64_t every;
+  int32_t step;
+  if (depth > half) {
+    every = 1;
+    step = depth / half;
+  } else {
+    every = half / depth;
+    step = 1;
+  }
+  int64_t next = every;
+  int32_t v = -depth;
+  // The band is treated from its last row up to its first. The ramp turns on the middle
+  // row itself, one step earlier than the column ramp, so it falls one step more than it
+  // rose and row FirstRow ends darker than −Depth.
+  for (int64_t k = 1; k <= Count; ++k) {
+    const int64_t row = int64_t(FirstRow) + Count - k;
+    if (row >= 0 && row < Bitmap.Height())
+      ShadeRow(Bitmap.ScanLine(int32_t(row)), v, Bitmap.Width());
+    if (k == next) {
+      v += k < half ? step : -step;
+      next += every;
+    }
+  }
+}
+
+void BlendRect(TBitmap& Dest, const TBitmap& Source, int32_t Percent, int32_t Left, int32_t Top,
+               int32_t Width, int32_t Height) {
+  const uint32_t w = uint32_t(MulDiv(256, Percent, 100));
+  const int64_t l = std::max<int64_t>(Left, 0), t = std::max<int64_t>(Top, 0);
+  const int64_t r =
+      std::min({int64_t(Left) + Width, int64_t(Dest.Width()), int64_t(Source.Width())});
+  const int64_t b =
+      std::min({int64_t(Top) + Height, int64_t(Dest.Height()), int64_t(Source.Height())});
+  if (l >= r || t >= b) return;
+  for (int64_t y = t; y < b; ++y)
+    BlendSpan(Dest.ScanLine(int32_t(y)) + l, Source.ScanLine(int32_t(y)) + l, int32_t(r - l), w);
+}
+
+void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, long double Angle) {
+  // cos and sin of the opposite angle map each Dest pixel back to its Source pixel.
+  const int32_t C = int32_t(std::cos(-Angle) * 65536.0L);
+  const int32_t S = int32_t(std::sin(-Angle) * 65536.0L);
+  const int32_t sw = Source.Width(), sh = Source.Height();
+  const int32_t dw = Dest.Width(), dh = Dest.Height();
+  const TPixel* src = Source.Bits();
+  // All of it is 32-bit arithmetic that wraps, done unsigned to stay defined; stepping x
+  // adds C and S to the sums, which is the same product modulo 2^32.
+  const uint32_t uC = uint32_t(C), uS = uint32_t(S);
+  const uint32_t dx0 = uint32_t(1) - uint32_t(CX);
+  // Rows counted from the bottom: row u lies at ScanLine(height − 1 − u). The bottom row
+  // is visited first and each row from the left, a fixed order that also defines the
+  // result when Dest and Source are one bitmap.
+  for (int32_t u = 0; u < dh; ++u) {
+    TPixel* d = Dest.ScanLine(dh - 1 - u);
+    const uint32_t du = uint32_t(u) + 1 - uint32_t(CY);
+    uint32_t a = dx0 * uC - du * uS;  // dx·C − du·S
+    uint32_t b = dx0 * uS + du * uC;  // dx·S + du·C
+    for (int32_t x = 0; x < dw; ++x) {
+      const int32_t sx = int32_t(uint32_t(CX) + uint32_t(int32_t(a) >> 16));
+      const int32_t su = int32_t(uint32_t(CY) + uint32_t(int32_t(b) >> 16));
+      if (uint32_t(sx) < uint32_t(sw) && uint32_t(su) < uint32_t(sh))
+        d[x] = src[ptrdiff_t(sh - 1 - su) * sw + sx];
+      a += uC;
+      b += uS;
+    }
+  }
+}
+
+void RotatePoints(std::span<TPoint> Points, int32_t CX, int32_t CY, long double Angle) {
+  const long double s = std::sin(Angle), c = std::cos(Angle);
+  for (TPoint& p : Points) {
+    const long double dx = static_cast<long double>(int64_t(p.X) - CX);
+    const long double dy = static_cast<long double>(int64_t(p.Y) - CY);
+    // nearbyint rounds in the default mode, to nearest with halves to even.
+    p.X = int32_t(CX + int64_t(std::nearbyint(dx * c - dy * s)));
+    p.Y = int32_t(CY + int64_t(std::nearbyint(dx * s + dy * c)));
+  }
+}
+
+}  // namespace vx
