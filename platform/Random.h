@@ -41,6 +41,40 @@ inline double RandomFloat() {
 inline uint32_t GetRandSeed() { return RandSeed.load(std::memory_order_relaxed); }
 inline void SetRandSeed(uint32_t seed) { RandSeed.store(seed, std::memory_order_relaxed); }
 
+// A generator of its own that gives the same numbers as the shared one would after
+// SetRandSeed(seed). Effects that need the same random choices on every frame of a
+// transition draw from one of these instead of reseeding the shared generator, so the
+// GUI thread's draws from the shared one are neither disturbed nor disturbing.
+class TRandomSequence {
+ public:
+  explicit TRandomSequence(uint32_t seed) : FSeed(seed) {}
+  int32_t Random(int32_t n) {
+    FSeed = NextRandSeed(FSeed);
+    return RandomFromSeed(FSeed, n);
+  }
+  uint32_t Seed() const { return FSeed; }
+
+ private:
+  uint32_t FSeed;
+};
+
+// The step that advances a seed by n draws at once: seed' = Multiplier · seed + Increment.
+// It lets a loop draw several numbers of one sequence side by side.
+struct TRandJump {
+  uint32_t Multiplier;
+  uint32_t Increment;
+};
+constexpr TRandJump RandJump(uint32_t n) {
+  TRandJump r{1u, 0u};
+  TRandJump step{kRandMultiplier, kRandIncrement};
+  while (n != 0) {
+    if (n & 1u) r = {r.Multiplier * step.Multiplier, r.Increment * step.Multiplier + step.Increment};
+    step = {step.Multiplier * step.Multiplier, step.Increment * step.Multiplier + step.Increment};
+    n >>= 1;
+  }
+  return r;
+}
+
 // Seeds the generator from the clock.
 void Randomize();
 

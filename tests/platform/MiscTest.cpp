@@ -69,5 +69,24 @@ TEST(Random, SeedScopeRestoresAlsoOnException) {
   EXPECT_EQ(GetRandSeed(), 42u);
 }
 
+TEST(Random, PrivateSequenceMatchesTheSharedOneAndLeavesItAlone) {
+  SetRandSeed(4242);
+  int32_t shared[50];
+  for (int32_t& v : shared) v = Random(1000);
+  SetRandSeed(99);
+  TRandomSequence own(4242);
+  for (int32_t v : shared) EXPECT_EQ(own.Random(1000), v);
+  EXPECT_EQ(GetRandSeed(), 99u);
+}
+
+TEST(Random, JumpAdvancesBySeveralDraws) {
+  for (uint32_t n : {0u, 1u, 2u, 3u, 4u, 8u, 17u, 1000u}) {
+    uint32_t s = 0xDEADBEEF;
+    for (uint32_t i = 0; i < n; ++i) s = NextRandSeed(s);
+    const TRandJump j = RandJump(n);
+    EXPECT_EQ(j.Multiplier * 0xDEADBEEFu + j.Increment, s) << n;
+  }
+}
+
 }  // namespace
 }  // namespace vx
