@@ -26,8 +26,8 @@ VX_EFFECT(EllipticRevealInToCentre) {
   // last frames; the hole has shrunk to nothing by then, and building it from the swapped
   // corners would open it again around the centre.
   if (X < 2 * cx && Y < 2 * cy) {
-    const TRegion E = CreateRoundRectRgn(X - cx, Y - cy, 3 * cx - X, 3 * cy - Y,
-                                         (9 * (W - X)) / 5, (9 * (H - Y)) / 5);
+    const TRegion E = CreateRoundRectRgn(X - cx, Y - cy, 3 * cx - X, 3 * cy - Y, (9 * (W - X)) / 5,
+                                         (9 * (H - Y)) / 5);
     CombineRgn(R, R, E, RGN_XOR);
   }  // E is deleted as soon as it is merged
   ClipAndCopy(Screen, Picture, W, H, std::move(R));

@@ -22,7 +22,7 @@ namespace {
 struct TSize {
   int32_t W, H;
 };
-const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1}, {1, 6},   {6, 1},
+const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1},   {1, 6},   {6, 1},
                         {3, 2},   {2, 3},  {4, 4},  {20, 14}, {101, 53}};
 
 struct TFrame {
@@ -177,6 +177,7 @@ struct TPixelCase {
   bool New;
 };
 // 100 × 60 at X = 10, Y = 6: which pixels near the edges the moving sides have passed.
+// clang-format off
 const TPixelCase kDirections[] = {
     // 110–113: legs 20 and 12 from the start corner.
     // The front runs from (20, 0) to (0, 12): the pixel centre (19.5, 0.5) lies past it.
@@ -202,6 +203,7 @@ const TPixelCase kDirections[] = {
     {117, 11, 59, false}, {117, 99, 56, true}, {117, 99, 52, false}, {117, 95, 0, true},
     {117, 88, 0, false},
 };
+// clang-format on
 
 TEST(DiagonalStarburst, SidesMoveTheStatedWay) {
   TFrame f(100, 60);

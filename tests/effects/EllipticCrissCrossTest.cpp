@@ -22,7 +22,7 @@ struct TSize {
   int32_t W, H;
 };
 // Odd, tall, wide and tiny pictures; 101 × 53 has bars two pixels thick.
-const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1}, {1, 6},  {6, 1},
+const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1},   {1, 6},   {6, 1},
                         {3, 2},   {2, 3},  {4, 4},  {20, 14}, {101, 53}};
 
 // The three bitmaps of a frame: every pixel of the old frame and of the new picture has
@@ -106,8 +106,8 @@ TEST(EllipticCrissCross, FramesMatchTheModelAtEverySizeAndProgress) {
                                         << " progress " << p << " X " << xy.X << " Y " << xy.Y);
         const uint32_t seed = GetRandSeed();
         f.Compose(style, uint8_t(p));
-        ASSERT_TRUE(SameImage(ExpectedFrame(s.W, s.H, StyleModel(style, s.W, s.H, xy.X, xy.Y)),
-                              f.Screen));
+        ASSERT_TRUE(
+            SameImage(ExpectedFrame(s.W, s.H, StyleModel(style, s.W, s.H, xy.X, xy.Y)), f.Screen));
         ASSERT_FALSE(f.Screen.Canvas().HasClip());
         ASSERT_EQ(GetRandSeed(), seed) << "these styles draw no random numbers";
       }
@@ -124,8 +124,8 @@ TEST(EllipticCrissCross, FramesMatchTheModelOnLargerPictures) {
         SCOPED_TRACE(testing::Message()
                      << "style " << style << " " << s.W << "x" << s.H << " progress " << p);
         f.Compose(style, uint8_t(p));
-        ASSERT_TRUE(SameImage(ExpectedFrame(s.W, s.H, StyleModel(style, s.W, s.H, xy.X, xy.Y)),
-                              f.Screen));
+        ASSERT_TRUE(
+            SameImage(ExpectedFrame(s.W, s.H, StyleModel(style, s.W, s.H, xy.X, xy.Y)), f.Screen));
       }
   }
 }
@@ -183,8 +183,8 @@ TEST(EllipticReveal, OutFromCentreGrowsAboutTheCentre) {
 
 struct THoleCase {
   int32_t W, H, X, Y;
-  int32_t Row;              // a row on the straight part of the hole
-  int32_t First, Last;      // the hole's first and last column on that row
+  int32_t Row;          // a row on the straight part of the hole
+  int32_t First, Last;  // the hole's first and last column on that row
 };
 // E's half-size is 2·cx − X: one less than W − X on an odd width.
 const THoleCase kHoles[] = {
