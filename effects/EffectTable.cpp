@@ -89,22 +89,22 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Curved reveal from top right", CurvedRevealFromTopRight},  // 81
     {"Curved reveal from bottom left", CurvedRevealFromBottomLeft},  // 82
     {"Curved reveal from bottom right", CurvedRevealFromBottomRight},  // 83
-    {"Elliptic reveal out from centre", PendingStyle},  // 84
-    {"Elliptic reveal in to centre", PendingStyle},  // 85
-    {"Criss Cross reveal from bottom right", PendingStyle},  // 86
-    {"Criss Cross reveal from top right", PendingStyle},  // 87
-    {"Criss Cross reveal from bottom left", PendingStyle},  // 88
-    {"Criss Cross reveal from top left", PendingStyle},  // 89
-    {"Criss Cross reveal bounce from top left", PendingStyle},  // 90
-    {"Criss Cross reveal bounce from bottom left", PendingStyle},  // 91
-    {"Criss Cross reveal bounce from top right", PendingStyle},  // 92
-    {"Criss Cross reveal bounce from bottom right", PendingStyle},  // 93
-    {"Criss Cross reveal from right top and bottom", PendingStyle},  // 94
-    {"Criss Cross reveal from left top and bottom", PendingStyle},  // 95
-    {"Criss Cross reveal from left right and bottom", PendingStyle},  // 96
-    {"Criss Cross reveal from left right and top", PendingStyle},  // 97
-    {"Criss Cross reveal from top left right and bottom", PendingStyle},  // 98
-    {"Criss Cross reveal from bottom left top right", PendingStyle},  // 99
+    {"Elliptic reveal out from centre", EllipticRevealOutFromCentre},  // 84
+    {"Elliptic reveal in to centre", EllipticRevealInToCentre},  // 85
+    {"Criss Cross reveal from bottom right", CrissCrossRevealFromBottomRight},  // 86
+    {"Criss Cross reveal from top right", CrissCrossRevealFromTopRight},  // 87
+    {"Criss Cross reveal from bottom left", CrissCrossRevealFromBottomLeft},  // 88
+    {"Criss Cross reveal from top left", CrissCrossRevealFromTopLeft},  // 89
+    {"Criss Cross reveal bounce from top left", CrissCrossRevealBounceFromTopLeft},  // 90
+    {"Criss Cross reveal bounce from bottom left", CrissCrossRevealBounceFromBottomLeft},  // 91
+    {"Criss Cross reveal bounce from top right", CrissCrossRevealBounceFromTopRight},  // 92
+    {"Criss Cross reveal bounce from bottom right", CrissCrossRevealBounceFromBottomRight},  // 93
+    {"Criss Cross reveal from right top and bottom", CrissCrossRevealFromRightTopAndBottom},  // 94
+    {"Criss Cross reveal from left top and bottom", CrissCrossRevealFromLeftTopAndBottom},  // 95
+    {"Criss Cross reveal from left right and bottom", CrissCrossRevealFromLeftRightAndBottom},  // 96
+    {"Criss Cross reveal from left right and top", CrissCrossRevealFromLeftRightAndTop},  // 97
+    {"Criss Cross reveal from top left right and bottom", CrissCrossRevealFromTopLeftRightAndBottom},  // 98
+    {"Criss Cross reveal from bottom left top right", CrissCrossRevealFromBottomLeftTopRight},  // 99
     {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight},  // 100
     {"Uneven shred from top and right", UnevenShredFromTopAndRight},  // 101
     {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft},  // 102
@@ -115,15 +115,15 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle},  // 107
     {"Uneven shred from centre", UnevenShredFromCentre},  // 108
     {"Uneven shred to centre", UnevenShredToCentre},  // 109
-    {"Reveal diagonal from top left", PendingStyle},  // 110
-    {"Reveal diagonal from top right", PendingStyle},  // 111
-    {"Reveal diagonal from bottom left", PendingStyle},  // 112
-    {"Reveal diagonal from bottom right", PendingStyle},  // 113
-    {"Diagonal sweep from top left bottom right anticlockwise", PendingStyle},  // 114
-    {"Diagonal sweep from top left bottom right clockwise", PendingStyle},  // 115
-    {"Starburst clockwise from center", PendingStyle},  // 116
-    {"Starburst anticlockwise from center", PendingStyle},  // 117
-    {"Triangular shred", PendingStyle},  // 118
+    {"Reveal diagonal from top left", RevealDiagonalFromTopLeft},  // 110
+    {"Reveal diagonal from top right", RevealDiagonalFromTopRight},  // 111
+    {"Reveal diagonal from bottom left", RevealDiagonalFromBottomLeft},  // 112
+    {"Reveal diagonal from bottom right", RevealDiagonalFromBottomRight},  // 113
+    {"Diagonal sweep from top left bottom right anticlockwise", DiagonalSweepFromTopLeftBottomRightAnticlockwise},  // 114
+    {"Diagonal sweep from top left bottom right clockwise", DiagonalSweepFromTopLeftBottomRightClockwise},  // 115
+    {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
+    {"Starburst anticlockwise from center", StarburstAnticlockwiseFromCenter},  // 117
+    {"Triangular shred", TriangularShred},  // 118
     {"Fade", PendingStyle},  // 119
     {"Pivot from top left", PendingStyle},  // 120
     {"Pivot from bottom left", PendingStyle},  // 121

@@ -115,4 +115,31 @@ VX_EFFECT(UnevenShredFromTopAndVertMiddle);
 VX_EFFECT(UnevenShredFromCentre);
 VX_EFFECT(UnevenShredToCentre);
 
+// Elliptic, criss-cross, diagonal and starburst styles, 84–99 and 110–118.
+VX_EFFECT(EllipticRevealOutFromCentre);
+VX_EFFECT(EllipticRevealInToCentre);
+VX_EFFECT(CrissCrossRevealFromBottomRight);
+VX_EFFECT(CrissCrossRevealFromTopRight);
+VX_EFFECT(CrissCrossRevealFromBottomLeft);
+VX_EFFECT(CrissCrossRevealFromTopLeft);
+VX_EFFECT(CrissCrossRevealBounceFromTopLeft);
+VX_EFFECT(CrissCrossRevealBounceFromBottomLeft);
+VX_EFFECT(CrissCrossRevealBounceFromTopRight);
+VX_EFFECT(CrissCrossRevealBounceFromBottomRight);
+VX_EFFECT(CrissCrossRevealFromRightTopAndBottom);
+VX_EFFECT(CrissCrossRevealFromLeftTopAndBottom);
+VX_EFFECT(CrissCrossRevealFromLeftRightAndBottom);
+VX_EFFECT(CrissCrossRevealFromLeftRightAndTop);
+VX_EFFECT(CrissCrossRevealFromTopLeftRightAndBottom);
+VX_EFFECT(CrissCrossRevealFromBottomLeftTopRight);
+VX_EFFECT(RevealDiagonalFromTopLeft);
+VX_EFFECT(RevealDiagonalFromTopRight);
+VX_EFFECT(RevealDiagonalFromBottomLeft);
+VX_EFFECT(RevealDiagonalFromBottomRight);
+VX_EFFECT(DiagonalSweepFromTopLeftBottomRightAnticlockwise);
+VX_EFFECT(DiagonalSweepFromTopLeftBottomRightClockwise);
+VX_EFFECT(StarburstClockwiseFromCenter);
+VX_EFFECT(StarburstAnticlockwiseFromCenter);
+VX_EFFECT(TriangularShred);
+
 }  // namespace vx

@@ -1,0 +1,103 @@
+// Diagonal reveals and sweeps, starbursts and the triangular shred: every region here is
+// one triangle or a union of triangles, each a polygon region.
+//
+// A diagonal reveal is a right triangle growing out of a corner; a sweep is two wedges
+// pivoting about opposite corners; a starburst is four triangles from the centre whose far
+// sides run along the four edges; the triangular shred is a grid of small triangles
+// pointing down that grow with the progress until they touch and overlap.
+#include "ClipAndCopy.h"
+#include "MulDiv.h"
+#include "RegionBuilders.h"
+#include "Styles.h"
+
+#include <utility>
+
+namespace vx {
+
+namespace {
+
+// Unites one more triangle into R (the first one becomes R) and deletes it at once.
+void AddTriangle(TRegion& R, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
+                 int32_t y2) {
+  if (R.IsNull()) {
+    R = CreatePolyRgn({x0, y0, x1, y1, x2, y2});
+    return;
+  }
+  const TRegion T = CreatePolyRgn({x0, y0, x1, y1, x2, y2});
+  CombineRgn(R, R, T, RGN_OR);
+}
+
+void TriangleCopy(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H, int32_t x0,
+                  int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  ClipAndCopy(Screen, Picture, W, H, CreatePolyRgn({x0, y0, x1, y1, x2, y2}));
+}
+
+}  // namespace
+
+// Diagonal reveals: legs 2X and 2Y along the edges, so the front passes the far corner
+// when X = W and Y = H.
+VX_EFFECT(RevealDiagonalFromTopLeft) {
+  TriangleCopy(Screen, Picture, W, H, 0, 0, 2 * X, 0, 0, 2 * Y);
+}
+VX_EFFECT(RevealDiagonalFromTopRight) {
+  TriangleCopy(Screen, Picture, W, H, W, 0, W - 2 * X, 0, W, 2 * Y);
+}
+VX_EFFECT(RevealDiagonalFromBottomLeft) {
+  TriangleCopy(Screen, Picture, W, H, 0, H, 2 * X, H, 0, H - 2 * Y);
+}
+VX_EFFECT(RevealDiagonalFromBottomRight) {
+  TriangleCopy(Screen, Picture, W, H, W, H, W - 2 * X, H, W, H - 2 * Y);
+}
+
+// Diagonal sweeps: wedges pivoting about the top-left and bottom-right corners meet on
+// the diagonal between them at the end.
+VX_EFFECT(DiagonalSweepFromTopLeftBottomRightAnticlockwise) {
+  TRegion R;
+  AddTriangle(R, 0, H, 0, 0, X, H);
+  AddTriangle(R, W, H, W, 0, W - X, 0);
+  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+}
+VX_EFFECT(DiagonalSweepFromTopLeftBottomRightClockwise) {
+  TRegion R;
+  AddTriangle(R, W, 0, 0, 0, W, Y);
+  AddTriangle(R, W, H, 0, H, 0, H - Y);
+  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+}
+
+// Starbursts: each triangle's far side starts at a corner and runs along an edge.
+VX_EFFECT(StarburstClockwiseFromCenter) {
+  const int32_t cx = W / 2, cy = H / 2;
+  TRegion R;
+  AddTriangle(R, cx, cy, 0, 0, X, 0);
+  AddTriangle(R, cx, cy, 0, H, 0, H - Y);
+  AddTriangle(R, cx, cy, W, H, W - X, H);
+  AddTriangle(R, cx, cy, W, 0, W, Y);
+  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+}
+VX_EFFECT(StarburstAnticlockwiseFromCenter) {
+  const int32_t cx = W / 2, cy = H / 2;
+  TRegion R;
+  AddTriangle(R, cx, cy, 0, 0, 0, Y);
+  AddTriangle(R, cx, cy, 0, H, X, H);
+  AddTriangle(R, cx, cy, W, H, W, H - Y);
+  AddTriangle(R, cx, cy, W, 0, W - X, 0);
+  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+}
+
+// Triangular shred: grid points (2i + 1)·cw, (2k + 1)·ch column by column; the last row of
+// centres may lie below the picture so that the bottom edge is reached.
+VX_EFFECT(TriangularShred) {
+  const int32_t cw = W / 10 + 1, ch = H / 10 + 1;
+  const int32_t dx = MulDiv(cw, Progress, 50), dy = MulDiv(ch, Progress, 50);
+  TRegion R;
+  for (int32_t i = 0; 2 * i * cw < W; ++i) {
+    const int32_t x = (2 * i + 1) * cw;
+    for (int32_t k = 0; 2 * k * ch < H + ch; ++k) {
+      const int32_t y = (2 * k + 1) * ch;
+      AddTriangle(R, x - dx, y - dy, x, y + dy, x + dx, y - dy);
+    }
+  }
+  ClipAndCopy(Screen, Picture, W, H, std::move(R));  // no region (W <= 0) draws nothing
+}
+
+}  // namespace vx
