@@ -136,9 +136,11 @@ VX_EFFECT(DiamondShred) {
   const TRegion cell = Diamond(s - r, s - r, s + r, s + r, s, s);
   const std::span<const pixman_box32_t> boxes = cell.Boxes();
   TComplexRegion& list = ShredList();
-  for (int32_t ox = 0; ox < W; ox += 2 * s)
-    for (int32_t oy = 0; oy < H; oy += 2 * s)
-      for (const pixman_box32_t& b : boxes)
+  // A row of cells at a time, each of the diamond's rectangles across the whole row: the
+  // list then comes almost in bands, which is the cheapest order to make a region from.
+  for (int32_t oy = 0; oy < H; oy += 2 * s)
+    for (const pixman_box32_t& b : boxes)
+      for (int32_t ox = 0; ox < W; ox += 2 * s)
         list.AddRect(b.x1 + ox, b.y1 + oy, b.x2 + ox, b.y2 + oy);
   // No rectangle (the diamonds are still points) gives no region, and nothing is drawn.
   Copy(Screen, Picture, W, H, list.CreateRegion());

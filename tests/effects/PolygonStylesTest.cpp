@@ -149,8 +149,9 @@ TShapes ShapesOf(int style, int32_t W, int32_t H, int32_t X, int32_t Y, uint8_t 
 struct TSize {
   int32_t W, H;
 };
-// Odd, tall, wide and tiny pictures; 101 × 53 and 130 × 4 are wide enough for the zigzag
-// to reach the far edge, the others are not.
+// Odd, tall, wide and tiny pictures. The zigzag band reaches the far edge on pictures at
+// least 90 pixels long (101 × 53, 130 × 4, 90 × 90 across; 5 × 120, 90 × 90 down) and stops
+// short of it on the others.
 const TSize kSizes[] = {{37, 23}, {9, 41},   {61, 7},  {1, 1},   {2, 3},
                         {3, 2},   {101, 53}, {5, 120}, {130, 4}, {90, 90}};
 const uint8_t kProgress[] = {1, 2, 10, 24, 25, 26, 33, 49, 50, 51, 66, 75, 90, 99};
