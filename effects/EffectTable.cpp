@@ -159,24 +159,24 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Rotational star in center", PendingStyle},  // 151
     {"Spiral rectangle", PendingStyle},  // 152
     {"Circular shred", PendingStyle},  // 153
-    {"Reveal V from left", PendingStyle},  // 154
-    {"Reveal V from right", PendingStyle},  // 155
-    {"Reveal V from top", PendingStyle},  // 156
-    {"Reveal V from bottom", PendingStyle},  // 157
-    {"Bow Tie Horizontal", PendingStyle},  // 158
-    {"Bow Tie Vertical", PendingStyle},  // 159
-    {"Diagonal Cross In", PendingStyle},  // 160
-    {"Diagonal Cross Out", PendingStyle},  // 161
-    {"Zigzag Horizontal", PendingStyle},  // 162
-    {"Zigzag Vertical", PendingStyle},  // 163
-    {"Diamond shred", PendingStyle},  // 164
-    {"Reveal diamond out from centre", PendingStyle},  // 165
-    {"Reveal diamond in to centre", PendingStyle},  // 166
-    {"Diagonal Box Out", PendingStyle},  // 167
+    {"Reveal V from left", RevealVFromLeft},  // 154
+    {"Reveal V from right", RevealVFromRight},  // 155
+    {"Reveal V from top", RevealVFromTop},  // 156
+    {"Reveal V from bottom", RevealVFromBottom},  // 157
+    {"Bow Tie Horizontal", BowTieHorizontal},  // 158
+    {"Bow Tie Vertical", BowTieVertical},  // 159
+    {"Diagonal Cross In", DiagonalCrossIn},  // 160
+    {"Diagonal Cross Out", DiagonalCrossOut},  // 161
+    {"Zigzag Horizontal", ZigzagHorizontal},  // 162
+    {"Zigzag Vertical", ZigzagVertical},  // 163
+    {"Diamond shred", DiamondShred},  // 164
+    {"Reveal diamond out from centre", RevealDiamondOutFromCentre},  // 165
+    {"Reveal diamond in to centre", RevealDiamondInToCentre},  // 166
+    {"Diagonal Box Out", DiagonalBoxOut},  // 167
     {"Pixelate", PendingStyle},  // 168
     {"Dissolve", PendingStyle},  // 169
-    {"Random Bars Horizontal", PendingStyle},  // 170
-    {"Random Bars Vertical", PendingStyle},  // 171
+    {"Random Bars Horizontal", RandomBarsHorizontal},  // 170
+    {"Random Bars Vertical", RandomBarsVertical},  // 171
     {"Channel Mix", PendingStyle},  // 172
 }};
 // clang-format on

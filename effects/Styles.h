@@ -142,4 +142,24 @@ VX_EFFECT(StarburstClockwiseFromCenter);
 VX_EFFECT(StarburstAnticlockwiseFromCenter);
 VX_EFFECT(TriangularShred);
 
+// Polygon reveals: V, bow tie, diagonal cross, zigzag, diamond and diagonal box, 154–167.
+VX_EFFECT(RevealVFromLeft);
+VX_EFFECT(RevealVFromRight);
+VX_EFFECT(RevealVFromTop);
+VX_EFFECT(RevealVFromBottom);
+VX_EFFECT(BowTieHorizontal);
+VX_EFFECT(BowTieVertical);
+VX_EFFECT(DiagonalCrossIn);
+VX_EFFECT(DiagonalCrossOut);
+VX_EFFECT(ZigzagHorizontal);
+VX_EFFECT(ZigzagVertical);
+VX_EFFECT(DiamondShred);
+VX_EFFECT(RevealDiamondOutFromCentre);
+VX_EFFECT(RevealDiamondInToCentre);
+VX_EFFECT(DiagonalBoxOut);
+
+// Random bars: whole rows or columns in an order fixed for the transition, 170–171.
+VX_EFFECT(RandomBarsHorizontal);
+VX_EFFECT(RandomBarsVertical);
+
 }  // namespace vx
