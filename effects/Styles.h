@@ -115,4 +115,16 @@ VX_EFFECT(UnevenShredFromTopAndVertMiddle);
 VX_EFFECT(UnevenShredFromCentre);
 VX_EFFECT(UnevenShredToCentre);
 
+// Pixel arithmetic and random pieces: fade, speckles, random squares, pixelate, dissolve
+// and channel mix, 119, 124–128, 168, 169 and 172.
+VX_EFFECT(Fade);
+VX_EFFECT(SpeckleAppearFromRight);
+VX_EFFECT(SpeckleAppearFromLeft);
+VX_EFFECT(SpeckleAppearFromBottom);
+VX_EFFECT(SpeckleAppearFromTop);
+VX_EFFECT(RandomSquaresAppear);
+VX_EFFECT(Pixelate);
+VX_EFFECT(Dissolve);
+VX_EFFECT(ChannelMix);
+
 }  // namespace vx
