@@ -75,28 +75,35 @@ void DissolveWalk(TBitmap& Screen, const TBitmap& Picture, TRandomSequence& sequ
                   int32_t Percent) {
   const int32_t W = std::min(Screen.Width(), Picture.Width());
   const int32_t H = std::min(Screen.Height(), Picture.Height());
-  const uint32_t start = sequence.Seed();
-  // Every row takes W numbers, so row k of the walk starts W·k draws after the start.
-  const TRandJump row = RandJump(uint32_t(W));
-  uint32_t seed = start;
   const int32_t percent = std::clamp(Percent, 0, 100);
+  const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
+  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
+  const TRandJump row = RandJump(uint32_t(W));
+  uint32_t seed = sequence.Seed();
   for (int32_t y = H - 1; y >= 0; --y) {
-    if (percent == 100)  // every draw is below 100
+    if (percent == 100)  // every draw is below 100, and the threshold would not fit
       std::memcpy(Screen.ScanLine(y), Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
     else
-      DissolveRow(Screen.ScanLine(y), Picture.ScanLine(y), W, seed,
-                  uint32_t(DrawThreshold(100, percent)));
+      DissolveRow(Screen.ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
     seed = row.Multiplier * seed + row.Increment;
   }
   sequence = TRandomSequence(seed);
 }
 
-// The whole frame is one block of W·H pixels. Fade and channel mix treat each pixel on its
-// own, so one pass over the block in memory order gives what the bottom-first walk gives.
+namespace {
+// The pixels of the frame: the whole block of both bitmaps, which have one size.
+size_t FramePixels(const TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H) {
+  const size_t n = size_t(std::max(W, 0)) * size_t(std::max(H, 0));
+  return std::min({n, Screen.ByteSize() / sizeof(TPixel), Picture.ByteSize() / sizeof(TPixel)});
+}
+}  // namespace
+
+// Fade and channel mix treat each pixel on its own, so one pass over the block in memory
+// order gives what the bottom-first whole-frame walk gives.
 
 VX_EFFECT(Fade) {
   const uint16_t w = uint16_t(std::min(MulDiv(256, Progress, 100), 256));
-  BlendPixels(Screen.Bits(), Picture.Bits(), size_t(W) * size_t(H), {w, w, w, 0});
+  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H), {w, w, w, 0});
 }
 
 VX_EFFECT(ChannelMix) {
@@ -121,7 +128,7 @@ VX_EFFECT(ChannelMix) {
     weights[size_t(c2)] = 256;
     weights[size_t(c3)] = uint16_t(std::min(MulDiv(256, Progress - 66, 33), 256));
   }
-  BlendPixels(Screen.Bits(), Picture.Bits(), size_t(W) * size_t(H), weights);
+  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H), weights);
 }
 
 VX_EFFECT(Dissolve) {
