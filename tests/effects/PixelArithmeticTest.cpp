@@ -30,7 +30,7 @@ struct TSize {
   int32_t W, H;
 };
 // Odd, tall, wide and tiny; widths on both sides of the dissolve's lane count.
-const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1}, {1, 5}, {5, 1},
+const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1},  {1, 5},  {5, 1},
                         {3, 2},   {2, 3},  {31, 4}, {32, 3}, {33, 5}, {65, 9}};
 const uint8_t kProgress[] = {1, 2, 10, 25, 33, 34, 40, 41, 50, 51, 59, 60, 66, 67, 75, 90, 99};
 
@@ -71,7 +71,8 @@ void FillColours(TBitmap& b, uint32_t salt, uint8_t reserved) {
 struct TFrame {
   int32_t W, H;
   TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h, bool unique = true) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
+  TFrame(int32_t w, int32_t h, bool unique = true)
+      : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
     if (unique) {
       FillUnique(Old, kOldTag);
       FillUnique(Picture, kNewTag);
@@ -89,12 +90,12 @@ TEST(BlendPixels, FollowsTheRuleInTheWorkedCases) {
   struct TCase {
     int32_t S, P, W, Want;
   } const cases[] = {
-      {100, 200, 128, 150}, {200, 100, 128, 150}, {255, 0, 128, 127}, {0, 255, 128, 127},
-      {0, 255, 3, 2},       {255, 0, 3, 252},      // ⌊−2.99⌋ = −3
-      {0, 255, 253, 252},   {255, 0, 253, 2},      // ⌊−252.01⌋ = −253
-      {0, 255, 256, 255},   {255, 0, 256, 0},      {17, 230, 256, 230},
-      {37, 200, 0, 37},     {90, 90, 200, 90},     {90, 90, 3, 90},  // equal values never move
-      {1, 0, 1, 0},         {0, 1, 255, 0},        {254, 255, 255, 254},
+      {100, 200, 128, 150}, {200, 100, 128, 150}, {255, 0, 128, 127},
+      {0, 255, 128, 127},   {0, 255, 3, 2},       {255, 0, 3, 252},  // ⌊−2.99⌋ = −3
+      {0, 255, 253, 252},   {255, 0, 253, 2},                        // ⌊−252.01⌋ = −253
+      {0, 255, 256, 255},   {255, 0, 256, 0},     {17, 230, 256, 230},
+      {37, 200, 0, 37},     {90, 90, 200, 90},    {90, 90, 3, 90},  // equal values never move
+      {1, 0, 1, 0},         {0, 1, 255, 0},       {254, 255, 255, 254},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.S << " towards " << c.P << " by " << c.W);
@@ -120,9 +121,9 @@ TEST(BlendPixels, EveryByteAtEveryWeightMatchesTheRule) {
   for (int32_t w = 0; w <= 256; ++w) {
     const std::array<int32_t, 4> weights{w, 256 - w, (w * 3) % 257, w / 2};
     dst = before;
-    BlendPixels(dst.data(), src.data(), dst.size(),
-                {uint16_t(weights[0]), uint16_t(weights[1]), uint16_t(weights[2]),
-                 uint16_t(weights[3])});
+    BlendPixels(
+        dst.data(), src.data(), dst.size(),
+        {uint16_t(weights[0]), uint16_t(weights[1]), uint16_t(weights[2]), uint16_t(weights[3])});
     for (size_t i = 0; i < dst.size(); ++i)
       ASSERT_EQ(dst[i], BlendModel(before[i], src[i], weights)) << "weight " << w << " pair " << i;
   }
@@ -162,7 +163,8 @@ TEST(Fade, EqualChannelsStayAndTheReservedByteIsKept) {
   TFrame f(13, 7, false);
   for (int32_t y = 0; y < 7; ++y)
     for (int32_t x = 0; x < 13; ++x)  // green equal in both pictures
-      f.Picture.SetPixel(x, y, (f.Picture.Pixel(x, y) & 0xFFFF00FFu) | (f.Old.Pixel(x, y) & 0xFF00u));
+      f.Picture.SetPixel(x, y,
+                         (f.Picture.Pixel(x, y) & 0xFFFF00FFu) | (f.Old.Pixel(x, y) & 0xFF00u));
   for (uint8_t p : kProgress) {
     f.Compose(kFade, p);
     for (int32_t y = 0; y < 7; ++y)
@@ -302,8 +304,9 @@ TEST(ChannelMix, OrderBelongsToThePictureHandle) {
       TRandSeedScope keep(shared);
       f.Compose(kChannelMix, 20);  // only c1 moves
       for (int c = 0; c < 3; ++c) {
-        const bool moved = (f.Screen.Pixel(0, 0) >> (8 * c) & 0xFF) != (f.Old.Pixel(0, 0) >> (8 * c) & 0xFF) ||
-                           (f.Screen.Pixel(3, 1) >> (8 * c) & 0xFF) != (f.Old.Pixel(3, 1) >> (8 * c) & 0xFF);
+        const bool moved =
+            (f.Screen.Pixel(0, 0) >> (8 * c) & 0xFF) != (f.Old.Pixel(0, 0) >> (8 * c) & 0xFF) ||
+            (f.Screen.Pixel(3, 1) >> (8 * c) & 0xFF) != (f.Old.Pixel(3, 1) >> (8 * c) & 0xFF);
         if (c != o.C1) {
           EXPECT_FALSE(moved) << "channel " << c << " of handle " << f.Picture.Handle();
         }
@@ -428,7 +431,7 @@ TEST(Dissolve, PatternBelongsToThePictureHandle) {
 
 struct TPixelateStage {
   int32_t F, DX, DY, SW, SH, Percent;  // Percent 0: no blend
-  bool FromPicture;                     // the stretch reads Picture rather than Screen
+  bool FromPicture;                    // the stretch reads Picture rather than Screen
 };
 
 TPixelateStage PixelateStageOf(int32_t W, int32_t H, int32_t X, int32_t Y, int32_t P) {
@@ -456,8 +459,8 @@ TEST(Pixelate, StagesOfTheWorkedExample) {
   struct TCase {
     int32_t P, X, Y, F, DX, DY, SW, SH, Percent;
   } const cases[] = {
-      {10, 80, 60, 164, 131, 98, 538, 404, 0},  {25, 200, 150, 139, 278, 209, 244, 182, 0},
-      {50, 400, 300, 98, 392, 294, 16, 12, 50}, {51, 408, 306, 100, 392, 294, 16, 12, 55},
+      {10, 80, 60, 164, 131, 98, 538, 404, 0},   {25, 200, 150, 139, 278, 209, 244, 182, 0},
+      {50, 400, 300, 98, 392, 294, 16, 12, 50},  {51, 408, 306, 100, 392, 294, 16, 12, 55},
       {90, 720, 540, 164, 131, 98, 538, 404, 0},
   };
   for (const TCase& c : cases) {
@@ -497,8 +500,8 @@ TImage PixelateModel(const TImage& old, const TImage& picture, int32_t P) {
           screen.At(x, y) = BlendModel(screen.At(x, y), picture.At(x, y), {w, w, w, 0});
   }
   const TImage source = s.FromPicture ? picture : screen;
-  ModelStretch(screen, source, -2 * s.DX, -2 * s.DY, old.W + 4 * s.DX, old.H + 4 * s.DY, s.DX,
-               s.DY, s.SW, s.SH);
+  ModelStretch(screen, source, -2 * s.DX, -2 * s.DY, old.W + 4 * s.DX, old.H + 4 * s.DY, s.DX, s.DY,
+               s.SW, s.SH);
   return screen;
 }
 

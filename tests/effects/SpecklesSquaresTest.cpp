@@ -42,7 +42,7 @@ struct TFrame {
 
 struct TSpeckleStyle {
   int Style;
-  bool AlongX;  // the band grows along x (124, 125) or along y (126, 127)
+  bool AlongX;   // the band grows along x (124, 125) or along y (126, 127)
   bool FromEnd;  // from the right (bottom) edge rather than the left (top)
 };
 const TSpeckleStyle kSpeckles[] = {
@@ -180,9 +180,8 @@ TEST(RandomSquares, FramesMatchTheSeededCells) {
   struct TCase {
     int32_t W, H, Cell;
   } const cases[] = {
-      {37, 23, 2},  {9, 41, 2},   {61, 7, 2},   {1, 1, 2},   {3, 2, 2},
-      {49, 800, 2}, {800, 49, 2}, {50, 50, 4},  {101, 53, 4}, {100, 149, 6},
-      {120, 101, 6}, {800, 600, 26},
+      {37, 23, 2},  {9, 41, 2},  {61, 7, 2},   {1, 1, 2},     {3, 2, 2},     {49, 800, 2},
+      {800, 49, 2}, {50, 50, 4}, {101, 53, 4}, {100, 149, 6}, {120, 101, 6}, {800, 600, 26},
   };
   TRandSeedScope keep(31337);
   for (const TCase& c : cases) {
