@@ -347,10 +347,13 @@ TEST(DrawThreshold, SplitsTheSeedsAtTheDrawnValue) {
 
 TEST(Dissolve, MatchesThePlainWalkAtOddWidths) {
   // Every width from 1 to 100 (short of, at and past one, two and three blocks of lanes)
-  // and a few heights.
+  // and a few heights. The new picture's reserved bytes are set: they come along.
   for (int32_t W = 1; W <= 100; ++W)
     for (int32_t H : {1, 2, 5}) {
       TFrame f(W, H);
+      for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x)
+          f.Picture.SetPixel(x, y, f.Picture.Pixel(x, y) | 0xC3000000u);
       for (uint8_t p : {1, 13, 50, 87, 99}) {
         SCOPED_TRACE(testing::Message() << W << "x" << H << " progress " << int(p));
         f.Compose(kDissolve, p);
