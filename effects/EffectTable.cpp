@@ -124,16 +124,16 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
     {"Starburst anticlockwise from center", StarburstAnticlockwiseFromCenter},  // 117
     {"Triangular shred", TriangularShred},  // 118
-    {"Fade", PendingStyle},  // 119
+    {"Fade", Fade},  // 119
     {"Pivot from top left", PendingStyle},  // 120
     {"Pivot from bottom left", PendingStyle},  // 121
     {"Pivot from top right", PendingStyle},  // 122
     {"Pivot from bottom right", PendingStyle},  // 123
-    {"Speckle appear from right", PendingStyle},  // 124
-    {"Speckle appear from left", PendingStyle},  // 125
-    {"Speckle appear from bottom", PendingStyle},  // 126
-    {"Speckle appear from top", PendingStyle},  // 127
-    {"Random squares appear", PendingStyle},  // 128
+    {"Speckle appear from right", SpeckleAppearFromRight},  // 124
+    {"Speckle appear from left", SpeckleAppearFromLeft},  // 125
+    {"Speckle appear from bottom", SpeckleAppearFromBottom},  // 126
+    {"Speckle appear from top", SpeckleAppearFromTop},  // 127
+    {"Random squares appear", RandomSquaresAppear},  // 128
     {"Push right", PendingStyle},  // 129
     {"Push left", PendingStyle},  // 130
     {"Push and squeeze right", PendingStyle},  // 131
@@ -173,11 +173,11 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Reveal diamond out from centre", RevealDiamondOutFromCentre},  // 165
     {"Reveal diamond in to centre", RevealDiamondInToCentre},  // 166
     {"Diagonal Box Out", DiagonalBoxOut},  // 167
-    {"Pixelate", PendingStyle},  // 168
-    {"Dissolve", PendingStyle},  // 169
+    {"Pixelate", Pixelate},  // 168
+    {"Dissolve", Dissolve},  // 169
     {"Random Bars Horizontal", RandomBarsHorizontal},  // 170
     {"Random Bars Vertical", RandomBarsVertical},  // 171
-    {"Channel Mix", PendingStyle},  // 172
+    {"Channel Mix", ChannelMix},  // 172
 }};
 // clang-format on
 

@@ -162,4 +162,16 @@ VX_EFFECT(DiagonalBoxOut);
 VX_EFFECT(RandomBarsHorizontal);
 VX_EFFECT(RandomBarsVertical);
 
+// Pixel arithmetic and random pieces: fade, speckles, random squares, pixelate, dissolve
+// and channel mix, 119, 124–128, 168, 169 and 172.
+VX_EFFECT(Fade);
+VX_EFFECT(SpeckleAppearFromRight);
+VX_EFFECT(SpeckleAppearFromLeft);
+VX_EFFECT(SpeckleAppearFromBottom);
+VX_EFFECT(SpeckleAppearFromTop);
+VX_EFFECT(RandomSquaresAppear);
+VX_EFFECT(Pixelate);
+VX_EFFECT(Dissolve);
+VX_EFFECT(ChannelMix);
+
 }  // namespace vx

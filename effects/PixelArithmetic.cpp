@@ -1,0 +1,167 @@
+// Styles that compute pixel values: the fade, the channel mix, the dissolve and the
+// pixelate zoom with its cross-blend, and the row loops they share.
+#include "PixelArithmetic.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "MulDiv.h"
+#include "PixelRoutines.h"
+#include "Raster.h"
+#include "Styles.h"
+
+namespace vx {
+
+namespace {
+
+// Lanes of the dissolve loop: that many consecutive numbers of the sequence are drawn side
+// by side, each lane stepping kLanes draws at a time.
+constexpr int32_t kLanes = 32;
+
+// kFirstDraw[j] takes a seed to the seed of its (j + 1)-th draw.
+constexpr std::array<TRandJump, kLanes> kFirstDraw = [] {
+  std::array<TRandJump, kLanes> a{};
+  for (int32_t j = 0; j < kLanes; ++j) a[size_t(j)] = RandJump(uint32_t(j + 1));
+  return a;
+}();
+constexpr TRandJump kLaneStep = RandJump(kLanes);
+
+// One row of the dissolve: pixel i gets the (i + 1)-th draw after `seed` and is copied when
+// that drawn seed lies below `threshold` (the draw is then below the percentage).
+void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed, uint32_t threshold) {
+  // lane[j] holds the drawn seed of pixel i + j of the current block of kLanes pixels.
+  uint32_t lane[kLanes];
+  for (int32_t j = 0; j < kLanes; ++j)
+    lane[j] = kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment;
+  int32_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    TPixel* dj = d + i;
+    const TPixel* sj = s + i;
+    // Kept as a loop over the lanes, which the vectoriser takes a vector at a time; fully
+    // unrolled, the lanes would become scalars that it does not combine.
+#pragma GCC unroll 1
+    for (int32_t j = 0; j < kLanes; ++j) {
+      const TPixel keep = lane[j] < threshold ? ~TPixel(0) : TPixel(0);
+      dj[j] = (sj[j] & keep) | (dj[j] & ~keep);
+      lane[j] = lane[j] * kLaneStep.Multiplier + kLaneStep.Increment;
+    }
+  }
+  // The last pixels of the row take the lanes' next seeds in order.
+  for (int32_t j = 0; i + j < n; ++j)
+    if (lane[j] < threshold) d[i + j] = s[i + j];
+}
+
+}  // namespace
+
+void BlendPixels(TPixel* dst, const TPixel* src, size_t count, const TByteWeights& weights) {
+  // b + ⌊w·(s − b)/256⌋ = ⌊((256 − w)·b + w·s)/256⌋, as 256·b is a multiple of 256. The sum
+  // is at most 256·255, so it is exact in 16 bits and vectorises eight bytes per multiply.
+  // A byte whose weight is 0 comes out unchanged.
+  const uint16_t k0 = uint16_t(256 - weights[0]), w0 = weights[0];
+  const uint16_t k1 = uint16_t(256 - weights[1]), w1 = weights[1];
+  const uint16_t k2 = uint16_t(256 - weights[2]), w2 = weights[2];
+  const uint16_t k3 = uint16_t(256 - weights[3]), w3 = weights[3];
+  auto* d = reinterpret_cast<uint8_t*>(dst);
+  const auto* s = reinterpret_cast<const uint8_t*>(src);
+  for (size_t i = 0; i < count; ++i, d += 4, s += 4) {
+    d[0] = uint8_t(uint16_t(d[0] * k0 + s[0] * w0) >> 8);
+    d[1] = uint8_t(uint16_t(d[1] * k1 + s[1] * w1) >> 8);
+    d[2] = uint8_t(uint16_t(d[2] * k2 + s[2] * w2) >> 8);
+    d[3] = uint8_t(uint16_t(d[3] * k3 + s[3] * w3) >> 8);
+  }
+}
+
+void DissolveWalk(TBitmap& Screen, const TBitmap& Picture, TRandomSequence& sequence,
+                  int32_t Percent) {
+  const int32_t W = std::min(Screen.Width(), Picture.Width());
+  const int32_t H = std::min(Screen.Height(), Picture.Height());
+  const int32_t percent = std::clamp(Percent, 0, 100);
+  const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
+  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
+  const TRandJump row = RandJump(uint32_t(W));
+  uint32_t seed = sequence.Seed();
+  for (int32_t y = H - 1; y >= 0; --y) {
+    if (percent == 100)  // every draw is below 100, and the threshold would not fit
+      std::memcpy(Screen.ScanLine(y), Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
+    else
+      DissolveRow(Screen.ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
+    seed = row.Multiplier * seed + row.Increment;
+  }
+  sequence = TRandomSequence(seed);
+}
+
+namespace {
+// The pixels of the frame: the whole block of both bitmaps, which have one size.
+size_t FramePixels(const TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H) {
+  const size_t n = size_t(std::max(W, 0)) * size_t(std::max(H, 0));
+  return std::min({n, Screen.ByteSize() / sizeof(TPixel), Picture.ByteSize() / sizeof(TPixel)});
+}
+}  // namespace
+
+// Fade and channel mix treat each pixel on its own, so one pass over the block in memory
+// order gives what the bottom-first whole-frame walk gives.
+
+VX_EFFECT(Fade) {
+  const uint16_t w = uint16_t(std::min(MulDiv(256, Progress, 100), 256));
+  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H), {w, w, w, 0});
+}
+
+VX_EFFECT(ChannelMix) {
+  // The order in which the channels arrive, the same on every frame of the transition.
+  TRandomSequence choices(Picture.Handle());
+  const int32_t c1 = choices.Random(3);
+  int32_t c2;
+  do c2 = choices.Random(3);
+  while (c2 == c1);
+  const int32_t c3 = ~(c1 | c2) & 3;
+
+  // Each channel arrives in one third of the transition; the earlier ones are copied
+  // (weight 256), the later ones keep the old frame (weight 0), as does the reserved byte.
+  TByteWeights weights{0, 0, 0, 0};
+  if (Progress <= 33) {
+    weights[size_t(c1)] = uint16_t(MulDiv(256, Progress, 33));
+  } else if (Progress <= 66) {
+    weights[size_t(c1)] = 256;
+    weights[size_t(c2)] = uint16_t(MulDiv(256, Progress - 33, 33));
+  } else {
+    weights[size_t(c1)] = 256;
+    weights[size_t(c2)] = 256;
+    weights[size_t(c3)] = uint16_t(std::min(MulDiv(256, Progress - 66, 33), 256));
+  }
+  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H), weights);
+}
+
+VX_EFFECT(Dissolve) {
+  // The pixels of the transition, in the same order on every frame: the set shown only grows.
+  TRandomSequence choices(Picture.Handle());
+  DissolveWalk(Screen, Picture, choices, Progress);
+}
+
+VX_EFFECT(Pixelate) {
+  // First half: the old frame is magnified about the centre; second half: the new picture
+  // shrinks back from large blocks. Around the middle the new picture is blended into the
+  // magnified area, which is then the source in both halves.
+  const TBitmap* source;
+  int32_t f, bx, by;
+  if (Progress <= 50) {
+    source = &Screen;
+    f = 180 - MulDiv(Progress, 82, 50);
+    bx = X;
+    by = Y;
+  } else {
+    source = &Picture;
+    f = 180 + MulDiv(Progress - 100, 82, 50);
+    bx = W - X;
+    by = H - Y;
+  }
+  const int32_t dx = MulDiv(bx, f, 100), dy = MulDiv(by, f, 100);
+  const int32_t sw = std::max(W - 2 * dx, 2), sh = std::max(H - 2 * dy, 2);
+  if (Progress >= 41 && Progress <= 59) {
+    BlendRect(Screen, Picture, 5 * Progress - 200, dx, dy, sw, sh);
+    source = &Screen;
+  }
+  // Reading and writing Screen at once: StretchBlt reads the whole source first.
+  StretchBlt(Screen, -2 * dx, -2 * dy, W + 4 * dx, H + 4 * dy, *source, dx, dy, sw, sh, SRCCOPY);
+}
+
+}  // namespace vx
