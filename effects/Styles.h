@@ -115,4 +115,38 @@ VX_EFFECT(UnevenShredFromTopAndVertMiddle);
 VX_EFFECT(UnevenShredFromCentre);
 VX_EFFECT(UnevenShredToCentre);
 
+// Pivot and push styles, 120–123 and 129–136.
+VX_EFFECT(PivotFromTopLeft);
+VX_EFFECT(PivotFromBottomLeft);
+VX_EFFECT(PivotFromTopRight);
+VX_EFFECT(PivotFromBottomRight);
+VX_EFFECT(PushRight);
+VX_EFFECT(PushLeft);
+VX_EFFECT(PushAndSqueezeRight);
+VX_EFFECT(PushAndSqueezeLeft);
+VX_EFFECT(PushDown);
+VX_EFFECT(PushUp);
+VX_EFFECT(PushAndSqueezeDown);
+VX_EFFECT(PushAndSqueezeUp);
+
+// Blinds, rectangular shred, sweeps, travelling rectangles, rotation, spiral and circular
+// shred, 137–153.
+VX_EFFECT(BlindVertically);
+VX_EFFECT(BlindHorizontally);
+VX_EFFECT(UnevenBlindFromLeft);
+VX_EFFECT(UnevenBlindFromRight);
+VX_EFFECT(UnevenBlindFromTop);
+VX_EFFECT(UnevenBlindFromBottom);
+VX_EFFECT(RectangularShred);
+VX_EFFECT(SweepClockwise);
+VX_EFFECT(SweepAnticlockwise);
+VX_EFFECT(RectanglesFromLeftToRight);
+VX_EFFECT(RectanglesFromRightToLeft);
+VX_EFFECT(RectanglesFromTopToBottom);
+VX_EFFECT(RectanglesFromBottomToTop);
+VX_EFFECT(RotationalRectangle);
+VX_EFFECT(RotationalStar);
+VX_EFFECT(SpiralRectangle);
+VX_EFFECT(CircularShred);
+
 }  // namespace vx
