@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Fixture.h"
+#include "PixelRoutines.h"
 #include "Raster.h"
 #include "VXEffect.h"
 
@@ -294,6 +295,55 @@ TEST(PivotStyles, FromTopLeftStartsAsAWedgeAtTheLeftAndEndsAsOneAtTheBottom) {
   for (int32_t y = 0; y < f.H - 10; ++y)
     for (int32_t x = 0; x < f.W - 10; ++x)
       ASSERT_EQ(f.Screen.Pixel(x, y) >> 20, TPixel(kNewTag)) << x << "," << y;
+}
+
+// RotateBitmap serves the pivots; this checks it against the rotation's 32-bit formula
+// at many angles and pivots, on bitmaps of different sizes, including sums that wrap
+// around: pivots far outside, and a 40000-wide bitmap whose right part, turned by π,
+// wraps onto columns inside it.
+TEST(PivotStyles, RotationFollowsThe32BitFormulaAtAnyAngleAndPivot) {
+  struct TCase {
+    TSize Dest, Source;
+    int32_t CX, CY;
+  };
+  const TCase cases[] = {
+      {{37, 23}, {37, 23}, -1, -1},      {{37, 23}, {37, 23}, 37, 23},
+      {{23, 37}, {23, 37}, 11, 18},      {{40, 9}, {13, 30}, 5, -3},
+      {{9, 40}, {30, 13}, -20, 60},      {{1, 1}, {1, 1}, 0, 0},
+      {{12, 7}, {12, 7}, 40000, -50000}, {{7, 12}, {9, 5}, -70000, 123456},
+      {{40000, 2}, {40000, 2}, -1, 1},
+  };
+  for (const TCase& c : cases)
+    for (int k = -40; k <= 40; k += 2) {
+      const long double angle = k * kPi / 20;
+      SCOPED_TRACE(testing::Message()
+                   << c.Dest.W << "x" << c.Dest.H << " from " << c.Source.W << "x" << c.Source.H
+                   << " about (" << c.CX << "," << c.CY << ") angle " << k << "π/20");
+      TBitmap dest(c.Dest.W, c.Dest.H), source(c.Source.W, c.Source.H);
+      FillUnique(dest, kOldTag);
+      FillUnique(source, kNewTag);
+      const uint32_t C = uint32_t(int32_t(std::cos(-angle) * 65536.0L));
+      const uint32_t S = uint32_t(int32_t(std::sin(-angle) * 65536.0L));
+      TImage want(dest);
+      for (int32_t y = 0; y < c.Dest.H; ++y)
+        for (int32_t x = 0; x < c.Dest.W; ++x) {
+          const uint32_t dx = uint32_t(x) + 1 - uint32_t(c.CX);
+          const uint32_t du = uint32_t(c.Dest.H - 1 - y) + 1 - uint32_t(c.CY);
+          const int32_t sx = int32_t(uint32_t(c.CX) + uint32_t(int32_t(dx * C - du * S) >> 16));
+          const int32_t su = int32_t(uint32_t(c.CY) + uint32_t(int32_t(dx * S + du * C) >> 16));
+          if (sx >= 0 && sx < c.Source.W && su >= 0 && su < c.Source.H)
+            want.At(x, y) = source.Pixel(sx, c.Source.H - 1 - su);
+        }
+      RotateBitmap(dest, source, c.CX, c.CY, angle);
+      ASSERT_TRUE(SameImage(want, dest));
+      if (c.Dest.W == 40000 && k == 20) {
+        // π: up to column 32766 the sums fit and the sources lie left of the picture;
+        // from 32767 on (x + 2)·−65536 wraps and column x reads column 65533 − x.
+        EXPECT_EQ(dest.Pixel(32766, 0), UniquePixel(kOldTag, 40000, 32766, 0));
+        EXPECT_EQ(dest.Pixel(32767, 1), source.Pixel(32766, 0));
+        EXPECT_EQ(dest.Pixel(39999, 0), source.Pixel(25534, 1));
+      }
+    }
 }
 
 }  // namespace
