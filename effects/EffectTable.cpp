@@ -125,40 +125,40 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Starburst anticlockwise from center", StarburstAnticlockwiseFromCenter},  // 117
     {"Triangular shred", TriangularShred},  // 118
     {"Fade", Fade},  // 119
-    {"Pivot from top left", PendingStyle},  // 120
-    {"Pivot from bottom left", PendingStyle},  // 121
-    {"Pivot from top right", PendingStyle},  // 122
-    {"Pivot from bottom right", PendingStyle},  // 123
+    {"Pivot from top left", PivotFromTopLeft},  // 120
+    {"Pivot from bottom left", PivotFromBottomLeft},  // 121
+    {"Pivot from top right", PivotFromTopRight},  // 122
+    {"Pivot from bottom right", PivotFromBottomRight},  // 123
     {"Speckle appear from right", SpeckleAppearFromRight},  // 124
     {"Speckle appear from left", SpeckleAppearFromLeft},  // 125
     {"Speckle appear from bottom", SpeckleAppearFromBottom},  // 126
     {"Speckle appear from top", SpeckleAppearFromTop},  // 127
     {"Random squares appear", RandomSquaresAppear},  // 128
-    {"Push right", PendingStyle},  // 129
-    {"Push left", PendingStyle},  // 130
-    {"Push and squeeze right", PendingStyle},  // 131
-    {"Push and squeeze left", PendingStyle},  // 132
-    {"Push down", PendingStyle},  // 133
-    {"Push up", PendingStyle},  // 134
-    {"Push and sqeeze down", PendingStyle},  // 135
-    {"Push and sqeeze up", PendingStyle},  // 136
-    {"Blind vertically", PendingStyle},  // 137
-    {"Blind horizontally", PendingStyle},  // 138
-    {"Uneven blind from left", PendingStyle},  // 139
-    {"Uneven blind from right", PendingStyle},  // 140
-    {"Uneven blind from top", PendingStyle},  // 141
-    {"Uneven blind from bottom", PendingStyle},  // 142
-    {"Rectangular shred", PendingStyle},  // 143
-    {"Sweep clockwise", PendingStyle},  // 144
-    {"Sweep anticlockwise", PendingStyle},  // 145
-    {"Rectangles apear from left and disapear to right", PendingStyle},  // 146
-    {"Rectangles apear from right and disapear to left", PendingStyle},  // 147
-    {"Rectangles apear from up and disapear to bottom", PendingStyle},  // 148
-    {"Rectangles apear from bottom and disapear to up", PendingStyle},  // 149
-    {"Rotational rectangle in center", PendingStyle},  // 150
-    {"Rotational star in center", PendingStyle},  // 151
-    {"Spiral rectangle", PendingStyle},  // 152
-    {"Circular shred", PendingStyle},  // 153
+    {"Push right", PushRight},  // 129
+    {"Push left", PushLeft},  // 130
+    {"Push and squeeze right", PushAndSqueezeRight},  // 131
+    {"Push and squeeze left", PushAndSqueezeLeft},  // 132
+    {"Push down", PushDown},  // 133
+    {"Push up", PushUp},  // 134
+    {"Push and sqeeze down", PushAndSqueezeDown},  // 135
+    {"Push and sqeeze up", PushAndSqueezeUp},  // 136
+    {"Blind vertically", BlindVertically},  // 137
+    {"Blind horizontally", BlindHorizontally},  // 138
+    {"Uneven blind from left", UnevenBlindFromLeft},  // 139
+    {"Uneven blind from right", UnevenBlindFromRight},  // 140
+    {"Uneven blind from top", UnevenBlindFromTop},  // 141
+    {"Uneven blind from bottom", UnevenBlindFromBottom},  // 142
+    {"Rectangular shred", RectangularShred},  // 143
+    {"Sweep clockwise", SweepClockwise},  // 144
+    {"Sweep anticlockwise", SweepAnticlockwise},  // 145
+    {"Rectangles apear from left and disapear to right", RectanglesFromLeftToRight},  // 146
+    {"Rectangles apear from right and disapear to left", RectanglesFromRightToLeft},  // 147
+    {"Rectangles apear from up and disapear to bottom", RectanglesFromTopToBottom},  // 148
+    {"Rectangles apear from bottom and disapear to up", RectanglesFromBottomToTop},  // 149
+    {"Rotational rectangle in center", RotationalRectangle},  // 150
+    {"Rotational star in center", RotationalStar},  // 151
+    {"Spiral rectangle", SpiralRectangle},  // 152
+    {"Circular shred", CircularShred},  // 153
     {"Reveal V from left", RevealVFromLeft},  // 154
     {"Reveal V from right", RevealVFromRight},  // 155
     {"Reveal V from top", RevealVFromTop},  // 156

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "MulDiv.h"
@@ -52,6 +53,55 @@ void BlendSpan(TPixel* dst, const TPixel* src, int32_t n, uint32_t w) {
     const TPixel d = dst[i], s = src[i];
     dst[i] = (d & 0xFF000000u) | BlendByte(d >> 16 & 0xFF, s >> 16 & 0xFF, w) << 16 |
              BlendByte(d >> 8 & 0xFF, s >> 8 & 0xFF, w) << 8 | BlendByte(d & 0xFF, s & 0xFF, w);
+  }
+}
+
+bool FitsInt32(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// The first x in [0, n) from which `reached` holds on, or n when it never does.
+template <class F>
+int64_t FirstReached(int64_t n, F reached) {
+  int64_t lo = 0, hi = n;
+  while (lo < hi) {
+    const int64_t m = lo + (hi - lo) / 2;
+    if (reached(m))
+      hi = m;
+    else
+      lo = m + 1;
+  }
+  return lo;
+}
+
+// Cuts [lo, hi) down to the x (of 0 … n − 1) for which base + ((v0 + x·step) >> 16)
+// lies in [0, size): the value only grows with x (step > 0), only falls, or stays.
+void KeepInside(int64_t base, int64_t v0, int64_t step, int64_t size, int64_t n, int64_t& lo,
+                int64_t& hi) {
+  const auto at = [&](int64_t x) { return base + ((v0 + x * step) >> 16); };
+  if (step > 0) {
+    lo = std::max(lo, FirstReached(n, [&](int64_t x) { return at(x) >= 0; }));
+    hi = std::min(hi, FirstReached(n, [&](int64_t x) { return at(x) >= size; }));
+  } else if (step < 0) {
+    lo = std::max(lo, FirstReached(n, [&](int64_t x) { return at(x) < size; }));
+    hi = std::min(hi, FirstReached(n, [&](int64_t x) { return at(x) < 0; }));
+  } else if (at(0) < 0 || at(0) >= size) {
+    hi = lo;
+  }
+}
+
+// One row of RotateBitmap pixel by pixel, for the rows of huge bitmaps where the 32-bit
+// sums wrap. All of it is 32-bit arithmetic that wraps, done unsigned to stay defined;
+// stepping x adds C and S to the sums, which is the same product modulo 2^32.
+void RotateRowWrapping(TPixel* d, int32_t dw, const TPixel* src, int32_t sw, int32_t sh, int32_t CX,
+                       int32_t CY, int32_t C, int32_t S, uint32_t a, uint32_t b) {
+  for (int32_t x = 0; x < dw; ++x) {
+    const int32_t sx = int32_t(uint32_t(CX) + uint32_t(int32_t(a) >> 16));
+    const int32_t su = int32_t(uint32_t(CY) + uint32_t(int32_t(b) >> 16));
+    if (uint32_t(sx) < uint32_t(sw) && uint32_t(su) < uint32_t(sh))
+      d[x] = src[ptrdiff_t(sh - 1 - su) * sw + sx];
+    a += uint32_t(C);
+    b += uint32_t(S);
   }
 }
 
@@ -147,25 +197,30 @@ void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, 
   const int32_t sw = Source.Width(), sh = Source.Height();
   const int32_t dw = Dest.Width(), dh = Dest.Height();
   const TPixel* src = Source.Bits();
-  // All of it is 32-bit arithmetic that wraps, done unsigned to stay defined; stepping x
-  // adds C and S to the sums, which is the same product modulo 2^32.
-  const uint32_t uC = uint32_t(C), uS = uint32_t(S);
-  const uint32_t dx0 = uint32_t(1) - uint32_t(CX);
+  // Source pixel (CX + i, CY + j) lies at index origin + i − j·sw: rows count upward.
+  const int64_t origin = (int64_t(sh) - 1 - CY) * sw + CX;
   // Rows counted from the bottom: row u lies at ScanLine(height − 1 − u). The bottom row
   // is visited first and each row from the left, a fixed order that also defines the
   // result when Dest and Source are one bitmap.
   for (int32_t u = 0; u < dh; ++u) {
     TPixel* d = Dest.ScanLine(dh - 1 - u);
-    const uint32_t du = uint32_t(u) + 1 - uint32_t(CY);
-    uint32_t a = dx0 * uC - du * uS;  // dx·C − du·S
-    uint32_t b = dx0 * uS + du * uC;  // dx·S + du·C
-    for (int32_t x = 0; x < dw; ++x) {
-      const int32_t sx = int32_t(uint32_t(CX) + uint32_t(int32_t(a) >> 16));
-      const int32_t su = int32_t(uint32_t(CY) + uint32_t(int32_t(b) >> 16));
-      if (uint32_t(sx) < uint32_t(sw) && uint32_t(su) < uint32_t(sh))
-        d[x] = src[ptrdiff_t(sh - 1 - su) * sw + sx];
-      a += uC;
-      b += uS;
+    const int64_t dx = 1 - int64_t(CX), du = int64_t(u) + 1 - CY;
+    const int64_t a0 = dx * C - du * S, b0 = dx * S + du * C;  // the sums at x = 0
+    const int64_t a1 = a0 + int64_t(dw - 1) * C, b1 = b0 + int64_t(dw - 1) * S;
+    if (!FitsInt32(a0) || !FitsInt32(a1) || !FitsInt32(b0) || !FitsInt32(b1)) {
+      RotateRowWrapping(d, dw, src, sw, sh, CX, CY, C, S, uint32_t(a0), uint32_t(b0));
+      continue;
+    }
+    // The sums never wrap along this row, so source column and row are monotonic in x
+    // and the pixels with a source inside Source form one run: copy it without a test.
+    int64_t lo = 0, hi = dw;
+    KeepInside(CX, a0, C, sw, dw, lo, hi);
+    KeepInside(CY, b0, S, sh, dw, lo, hi);
+    int64_t a = a0 + lo * C, b = b0 + lo * S;
+    for (int64_t x = lo; x < hi; ++x) {
+      d[x] = src[origin + (a >> 16) - (b >> 16) * sw];
+      a += C;
+      b += S;
     }
   }
 }

@@ -5,16 +5,12 @@
 
 namespace vx {
 
-// Stands in for the styles whose family is not built yet: it leaves the old frame.
 // Declares or defines an effect procedure with the contract's parameter names.
 #define VX_EFFECT(name)                                                                  \
   void name([[maybe_unused]] TBitmap& Screen, [[maybe_unused]] const TBitmap& Picture,   \
             [[maybe_unused]] int32_t W, [[maybe_unused]] int32_t H,                      \
             [[maybe_unused]] int32_t X, [[maybe_unused]] int32_t Y,                      \
             [[maybe_unused]] uint8_t Progress)
-
-// Stands in for the styles whose family is not built yet: it leaves the old frame.
-VX_EFFECT(PendingStyle);
 
 // Expand, slide, reveal, unroll and build-up styles along one axis, 1–34.
 VX_EFFECT(ExpandFromRight);
@@ -173,5 +169,39 @@ VX_EFFECT(RandomSquaresAppear);
 VX_EFFECT(Pixelate);
 VX_EFFECT(Dissolve);
 VX_EFFECT(ChannelMix);
+
+// Pivot and push styles, 120–123 and 129–136.
+VX_EFFECT(PivotFromTopLeft);
+VX_EFFECT(PivotFromBottomLeft);
+VX_EFFECT(PivotFromTopRight);
+VX_EFFECT(PivotFromBottomRight);
+VX_EFFECT(PushRight);
+VX_EFFECT(PushLeft);
+VX_EFFECT(PushAndSqueezeRight);
+VX_EFFECT(PushAndSqueezeLeft);
+VX_EFFECT(PushDown);
+VX_EFFECT(PushUp);
+VX_EFFECT(PushAndSqueezeDown);
+VX_EFFECT(PushAndSqueezeUp);
+
+// Blinds, rectangular shred, sweeps, travelling rectangles, rotation, spiral and circular
+// shred, 137–153.
+VX_EFFECT(BlindVertically);
+VX_EFFECT(BlindHorizontally);
+VX_EFFECT(UnevenBlindFromLeft);
+VX_EFFECT(UnevenBlindFromRight);
+VX_EFFECT(UnevenBlindFromTop);
+VX_EFFECT(UnevenBlindFromBottom);
+VX_EFFECT(RectangularShred);
+VX_EFFECT(SweepClockwise);
+VX_EFFECT(SweepAnticlockwise);
+VX_EFFECT(RectanglesFromLeftToRight);
+VX_EFFECT(RectanglesFromRightToLeft);
+VX_EFFECT(RectanglesFromTopToBottom);
+VX_EFFECT(RectanglesFromBottomToTop);
+VX_EFFECT(RotationalRectangle);
+VX_EFFECT(RotationalStar);
+VX_EFFECT(SpiralRectangle);
+VX_EFFECT(CircularShred);
 
 }  // namespace vx

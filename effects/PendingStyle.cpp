@@ -1,7 +1,0 @@
-#include "Styles.h"
-
-namespace vx {
-
-VX_EFFECT(PendingStyle) {}
-
-}  // namespace vx

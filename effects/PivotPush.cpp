@@ -1,0 +1,84 @@
+// Pivot and push styles: the new picture moves in as a whole.
+//
+// A pivot turns the picture about a hinge one pixel outside a corner of the display, from
+// a quarter turn at the start to none at the end. A push slides the picture in from one
+// edge while the old frame moves out at the opposite edge (push) or is compressed into
+// what is left of the display (push and squeeze). The old frame is moved or compressed
+// within Screen itself; the blits read the whole source first (a row-wise memmove in the
+// safe direction for the plain copy, the canvas's kept scratch memory for the stretch),
+// so no frame allocates.
+#include <numbers>
+
+#include "PixelRoutines.h"
+#include "Raster.h"
+#include "Styles.h"
+
+namespace vx {
+
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+
+// (100 − Progress)·π / 200: 0.9° for every percent still to go, a positive angle turning
+// the picture counter-clockwise. The mirrored styles pass its negation, which is exactly
+// (Progress − 100)·π / 200.
+long double PivotAngle(uint8_t Progress) {
+  return static_cast<long double>(100 - int32_t(Progress)) * kPi / 200;
+}
+
+}  // namespace
+
+// The hinge column and row; rows count upward from the bottom row, so −1 is the row
+// below the display and H the row above it.
+VX_EFFECT(PivotFromTopLeft) {
+  RotateBitmap(Screen, Picture, -1, -1, PivotAngle(Progress));
+}
+VX_EFFECT(PivotFromBottomLeft) {
+  RotateBitmap(Screen, Picture, -1, H, -PivotAngle(Progress));
+}
+VX_EFFECT(PivotFromTopRight) {
+  RotateBitmap(Screen, Picture, W, -1, -PivotAngle(Progress));
+}
+VX_EFFECT(PivotFromBottomRight) {
+  RotateBitmap(Screen, Picture, W, H, PivotAngle(Progress));
+}
+
+// Pushes: the old frame moves on by X (Y), then the leading edge of the new picture
+// fills the strip it left.
+VX_EFFECT(PushRight) {
+  BitBlt(Screen, X, 0, W - X, H, Screen, 0, 0, SRCCOPY);
+  BitBlt(Screen, 0, 0, X, H, Picture, W - X, 0, SRCCOPY);
+}
+VX_EFFECT(PushLeft) {
+  BitBlt(Screen, 0, 0, W - X, H, Screen, X, 0, SRCCOPY);
+  BitBlt(Screen, W - X, 0, X, H, Picture, 0, 0, SRCCOPY);
+}
+VX_EFFECT(PushDown) {
+  BitBlt(Screen, 0, Y, W, H - Y, Screen, 0, 0, SRCCOPY);
+  BitBlt(Screen, 0, 0, W, Y, Picture, 0, H - Y, SRCCOPY);
+}
+VX_EFFECT(PushUp) {
+  BitBlt(Screen, 0, 0, W, H - Y, Screen, 0, Y, SRCCOPY);
+  BitBlt(Screen, 0, H - Y, W, Y, Picture, 0, 0, SRCCOPY);
+}
+
+// Squeezes: the whole old frame is compressed into the part not yet covered, dropping
+// whole columns (rows) in the COLORONCOLOR mode the caller has set.
+VX_EFFECT(PushAndSqueezeRight) {
+  StretchBlt(Screen, X, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
+  BitBlt(Screen, 0, 0, X, H, Picture, W - X, 0, SRCCOPY);
+}
+VX_EFFECT(PushAndSqueezeLeft) {
+  StretchBlt(Screen, 0, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
+  BitBlt(Screen, W - X, 0, X, H, Picture, 0, 0, SRCCOPY);
+}
+VX_EFFECT(PushAndSqueezeDown) {
+  StretchBlt(Screen, 0, Y, W, H - Y, Screen, 0, 0, W, H, SRCCOPY);
+  BitBlt(Screen, 0, 0, W, Y, Picture, 0, H - Y, SRCCOPY);
+}
+VX_EFFECT(PushAndSqueezeUp) {
+  StretchBlt(Screen, 0, 0, W, H - Y, Screen, 0, 0, W, H, SRCCOPY);
+  BitBlt(Screen, 0, H - Y, W, Y, Picture, 0, 0, SRCCOPY);
+}
+
+}  // namespace vx
