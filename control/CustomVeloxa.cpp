@@ -39,12 +39,14 @@ TCustomVeloxa::TCustomVeloxa(QWidget* parent) : QWidget(parent) {
   SyncSurfaceSize();
 }
 
-TCustomVeloxa::~TCustomVeloxa() {
+TCustomVeloxa::~TCustomVeloxa() { BeforeDestruction(); }
+
+void TCustomVeloxa::BeforeDestruction() {
   FDestroying = true;
-  Stop();
-  StopTimer();
   FPicture.OnChange = nullptr;
   FBgPicture.OnChange = nullptr;
+  Stop();
+  StopTimer();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -49,6 +49,10 @@ inline constexpr TColor clActiveBorder = 0x00B4B4B4;
 class TCustomVeloxa : public QWidget {
  public:
   explicit TCustomVeloxa(QWidget* parent = nullptr);
+  // Ends a running transition without events. The timer thread calls virtual methods, so
+  // the most-derived class must have ended it before its own part is destroyed: TVeloxa's
+  // destructor calls BeforeDestruction, and so must the destructor of any class derived
+  // further that overrides what the timer thread calls.
   ~TCustomVeloxa() override;
 
   // Begins a transition from what the control shows to Picture. Does nothing without a
@@ -159,6 +163,10 @@ class TCustomVeloxa : public QWidget {
   virtual uint32_t TickCount() const;
   // The resolution the running (or last) timer was asked for, in ms.
   uint32_t TimerResolution() const { return FTimerResolution; }
+
+  // Marks the control as being destroyed and ends a running transition without firing
+  // events; the first thing a destructor does. May be called more than once.
+  void BeforeDestruction();
 
   // Qt entry points: the private messages, paint, size, mouse.
   bool event(QEvent* e) override;

@@ -9,6 +9,7 @@ namespace vx {
 class TVeloxa : public TCustomVeloxa {
  public:
   using TCustomVeloxa::TCustomVeloxa;
+  ~TVeloxa() override { BeforeDestruction(); }
 
   using TCustomVeloxa::BgMode;
   using TCustomVeloxa::SetBgMode;

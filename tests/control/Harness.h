@@ -54,6 +54,8 @@ inline void DrainPostedEvents() {
 // A control whose animation clock the test may replace.
 class TTestVeloxa : public TVeloxa {
  public:
+  // The clock below is called on the timer thread: end the run before it goes.
+  ~TTestVeloxa() override { BeforeDestruction(); }
   std::function<uint32_t()> Clock;
   using TCustomVeloxa::TimerResolution;
 

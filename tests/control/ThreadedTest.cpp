@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Harness.h"
+#include "TickCount.h"
 
 namespace vx::test {
 namespace {
@@ -142,15 +143,16 @@ TEST(ThreadedRun, ManualSetAndClearedMidRun) {
   EXPECT_FALSE(log.Has("Stop"));
 
   // Written by hand: composed at once, OnProgress at once on this thread.
-  c.SetProgress(uint8_t(held + 5));
-  EXPECT_EQ(frames.Frames().back(), held + 5);
-  EXPECT_EQ(log.Events().back(), "Progress " + std::to_string(held + 5));
+  const int written = held < 90 ? held + 5 : held - 5;
+  c.SetProgress(uint8_t(written));
+  EXPECT_EQ(frames.Frames().back(), written);
+  EXPECT_EQ(log.Events().back(), "Progress " + std::to_string(written));
 
   c.SetManual(false);  // resumes from there on the timer thread
   ASSERT_TRUE(WaitUntil([&] { return log.Has("Stop"); }));
   const std::vector<int> all = frames.Frames();
   ASSERT_GT(all.size(), size_t(framesHeld + 1));
-  EXPECT_EQ(all[size_t(framesHeld) + 1], held + 6);
+  EXPECT_EQ(all[size_t(framesHeld) + 1], written + 1);
   EXPECT_EQ(all.back(), 100);
   EXPECT_EQ(log.Count("Complete"), 1u);
 }
@@ -224,22 +226,32 @@ TEST(ThreadedRun, AnErrorOnTheTimerThreadEndsTheTransitionAndIsReported) {
 }
 
 TEST(ThreadedRun, DestroyingARunningControlFiresNothing) {
-  TEventLog* log = nullptr;
-  std::atomic<int> frames{0};
-  {
-    auto c = std::make_unique<TVeloxa>();
-    Threaded(*c, 1);
-    log = new TEventLog(*c);
-    c->OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap&) { ++frames; };
-    c->Start();
-    ASSERT_TRUE(SpinUntil([&] { return frames.load() >= 3; }));
+  // The plain control, and one whose clock (called on the timer thread) is its own member.
+  for (bool ownClock : {false, true}) {
+    SCOPED_TRACE(ownClock ? "own clock" : "plain");
+    std::unique_ptr<TEventLog> log;
+    std::atomic<int> frames{0};
+    {
+      std::unique_ptr<TVeloxa> c;
+      if (ownClock) {
+        auto t = std::make_unique<TTestVeloxa>();
+        t->Clock = [] { return GetTickCount(); };
+        c = std::move(t);
+      } else {
+        c = std::make_unique<TVeloxa>();
+      }
+      Threaded(*c, 1);
+      log = std::make_unique<TEventLog>(*c);
+      c->OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap&) { ++frames; };
+      c->Start();
+      ASSERT_TRUE(SpinUntil([&] { return frames.load() >= 3; }));
+    }
+    const int framesAtEnd = frames.load();
+    DrainPostedEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(frames.load(), framesAtEnd);
+    EXPECT_EQ(log->Events(), std::vector<std::string>{"Start"});
   }
-  const int framesAtEnd = frames.load();
-  DrainPostedEvents();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(frames.load(), framesAtEnd);
-  EXPECT_EQ(log->Events(), std::vector<std::string>{"Start"});
-  delete log;
 }
 
 TEST(ThreadedRun, OnStartThatStopsLeavesNoTimerRunning) {

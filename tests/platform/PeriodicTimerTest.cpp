@@ -114,10 +114,11 @@ TEST(ThreadedTimer, KillFromItsOwnCallbackStopsTheCallbacks) {
 
 TEST(ThreadedTimer, AKilledTimerNeverCallsBack) {
   std::atomic<int> calls{0};
-  TPeriodicTimer timer(20, 2, [&] { ++calls; });
+  TPeriodicTimer timer(1, 1, [&] { ++calls; });
   timer.Kill();
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(calls.load(), 0);
+  const int atKill = calls.load();
+  std::this_thread::sleep_for(50ms);  // fifty periods
+  EXPECT_EQ(calls.load(), atKill);
   timer.Kill();  // again: nothing
   EXPECT_TRUE(timer.Killed());
 }
