@@ -39,7 +39,9 @@ TCustomVeloxa::TCustomVeloxa(QWidget* parent) : QWidget(parent) {
   SyncSurfaceSize();
 }
 
-TCustomVeloxa::~TCustomVeloxa() { BeforeDestruction(); }
+TCustomVeloxa::~TCustomVeloxa() {
+  BeforeDestruction();
+}
 
 void TCustomVeloxa::BeforeDestruction() {
   FDestroying = true;
@@ -124,7 +126,9 @@ void TCustomVeloxa::SetStyle(int value) {
   }
 }
 
-std::string TCustomVeloxa::StyleName() const { return std::string(StyleNameOf(Style())); }
+std::string TCustomVeloxa::StyleName() const {
+  return std::string(StyleNameOf(Style()));
+}
 
 void TCustomVeloxa::SetStyleName(std::string_view value) {
   if (const std::optional<int> style = StyleNumberOf(value)) SetStyle(*style);
@@ -260,7 +264,9 @@ void TCustomVeloxa::DoStop() {
   if (OnStop) OnStop(*this);
 }
 
-uint32_t TCustomVeloxa::TickCount() const { return GetTickCount(); }
+uint32_t TCustomVeloxa::TickCount() const {
+  return GetTickCount();
+}
 
 // ---------------------------------------------------------------------------------------
 // Qt entry points. Nothing may throw through Qt's frames: errors are reported here.

@@ -132,7 +132,9 @@ void TCustomVeloxa::TimerProc() {
   }
 }
 
-bool TCustomVeloxa::OnTimerThread() const { return std::this_thread::get_id() != FGuiThread; }
+bool TCustomVeloxa::OnTimerThread() const {
+  return std::this_thread::get_id() != FGuiThread;
+}
 
 void TCustomVeloxa::PostMessage(int type) {
   auto* e = new QEvent(QEvent::Type(type));

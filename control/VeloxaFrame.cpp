@@ -98,8 +98,8 @@ void TCustomVeloxa::BlitFrame() {
     std::lock_guard frame(FFrameLock);
     TCanvasLock lockScreen(FScreen.Canvas());
     const TRect& D = FDisplayRect;
-    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0,
-               FPictureRect.Right, FPictureRect.Bottom, SRCCOPY);
+    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0, FPictureRect.Right,
+               FPictureRect.Bottom, SRCCOPY);
     // The display rectangle is up to date now: no paint of it is pending.
     if (!FInvalid.IsNull() && !FInvalid.IsEmpty()) {
       const TRegion shown = TRegion::FromRect(D);

@@ -37,7 +37,9 @@ class TSaveClip {
   TRegion FSaved;
 };
 
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
 }  // namespace
 
@@ -128,7 +130,9 @@ void TCustomVeloxa::PaintOldFrameBackground() {
 // ---------------------------------------------------------------------------------------
 // The surface and the screen
 
-void TCustomVeloxa::Invalidate() { InvalidateRect(ClientRect()); }
+void TCustomVeloxa::Invalidate() {
+  InvalidateRect(ClientRect());
+}
 
 void TCustomVeloxa::InvalidateRect(const TRect& rect) {
   const TRect r = IntersectRect(rect, ClientRect());
@@ -164,8 +168,8 @@ void TCustomVeloxa::UpdateSurface() {
     // Inside the display rectangle, which is what frame updates ask for: one stretch of the
     // display buffer, no frame and no background.
     TCanvasLock lockScreen(FScreen.Canvas());
-    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0,
-               FPictureRect.Right, FPictureRect.Bottom, SRCCOPY);
+    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0, FPictureRect.Right,
+               FPictureRect.Bottom, SRCCOPY);
     return;
   }
   TSaveClip save(FSurface.Canvas());

@@ -11,8 +11,8 @@ void TBitmapGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
   if (rect.Width() == w && rect.Height() == h)
     BitBlt(canvas, rect.Left, rect.Top, w, h, FBitmap.Canvas(), 0, 0, SRCCOPY);
   else
-    StretchBlt(canvas, rect.Left, rect.Top, rect.Width(), rect.Height(), FBitmap.Canvas(), 0, 0,
-               w, h, SRCCOPY);
+    StretchBlt(canvas, rect.Left, rect.Top, rect.Width(), rect.Height(), FBitmap.Canvas(), 0, 0, w,
+               h, SRCCOPY);
 }
 
 void TBitmapGraphic::LoadFromFile(const std::string& path) {

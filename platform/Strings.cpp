@@ -16,7 +16,9 @@ int TStrings::IndexOf(std::string_view s) const {
   return -1;
 }
 
-void TStrings::BeginUpdate() { ++FUpdateCount; }
+void TStrings::BeginUpdate() {
+  ++FUpdateCount;
+}
 
 void TStrings::EndUpdate() {
   if (FUpdateCount == 0) return;

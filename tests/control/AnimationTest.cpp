@@ -36,8 +36,8 @@ std::vector<TSequenceCase> SequenceCases() {
   std::vector<int> by6 = Range(6, 96, 6);
   by6.push_back(100);
   return {
-      {3, false, by3},                      // 34 frames
-      {6, false, by6},                      // 17 frames
+      {3, false, by3},  // 34 frames
+      {6, false, by6},  // 17 frames
       {25, false, {25, 50, 75, 100}},
       {30, true, {70, 40, 10, 0}},
       {100, false, {100}},
@@ -70,9 +70,9 @@ TEST(ControlAnimation, EventOrderOfARunInsideStart) {
   SetUniquePicture(c.Picture(), 20, 10, kNewTag);
   TEventLog log(c);
   c.Start();
-  EXPECT_EQ(log.Events(), (std::vector<std::string>{"Start", "Progress 25", "Progress 50",
-                                                     "Progress 75", "Progress 100", "Complete",
-                                                     "Stop"}));
+  EXPECT_EQ(log.Events(),
+            (std::vector<std::string>{"Start", "Progress 25", "Progress 50", "Progress 75",
+                                      "Progress 100", "Complete", "Stop"}));
   EXPECT_FALSE(log.FiredOffGuiThread());
   EXPECT_EQ(c.Progress(), 100);
 }
@@ -157,7 +157,8 @@ TEST(ControlAnimation, ManualSetInsideTheLoopAndClearedLater) {
   EXPECT_EQ(log.Events().back(), "Progress 45");
   c.SetManual(false);  // resumes here, from 45
   EXPECT_FALSE(c.Busy());
-  EXPECT_EQ(ProgressValues(log.Events()), (std::vector<int>{10, 20, 30, 45, 55, 65, 75, 85, 95, 100}));
+  EXPECT_EQ(ProgressValues(log.Events()),
+            (std::vector<int>{10, 20, 30, 45, 55, 65, 75, 85, 95, 100}));
   EXPECT_EQ(log.Count("Complete"), 1u);
   EXPECT_EQ(log.Events().back(), "Stop");
 }
@@ -180,6 +181,19 @@ TEST(ControlAnimation, AnErrorInAFrameDropsTheTransitionAndReachesTheCaller) {
   c.Start();
   EXPECT_EQ(log.Events().back(), "Stop");
   EXPECT_EQ(log.Count("Complete"), 1u);
+}
+
+TEST(ControlAnimation, AnEmptyGraphicRunsThroughWithoutDrawing) {
+  TVeloxa c;
+  c.SetThreaded(false);
+  c.SetDelay(1);
+  c.SetStep(50);
+  c.Picture().Bitmap();  // present, but 0 × 0
+  ASSERT_TRUE(c.Empty());
+  TEventLog log(c);
+  c.Start();
+  EXPECT_EQ(log.Events(),
+            (std::vector<std::string>{"Start", "Progress 50", "Progress 100", "Complete", "Stop"}));
 }
 
 TEST(ControlAnimation, AnErrorInOnStartDropsTheTransitionWithoutEvents) {

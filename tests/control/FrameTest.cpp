@@ -233,7 +233,8 @@ TEST(ControlFrames, OldFrameComesFromTheBackgroundUnlessTheDisplayCanGiveIt) {
     c.OnStart = [&](TCustomVeloxa&, TBitmap&, TBitmap& screen) { old = TImage(screen); };
     c.SetManual(true);
     c.Start();
-    const TImage expected = k.FromDisplay ? Unique(W, H, kOldTag) : TImage(W, H, ColorToPixel(kColor));
+    const TImage expected =
+        k.FromDisplay ? Unique(W, H, kOldTag) : TImage(W, H, ColorToPixel(kColor));
     EXPECT_TRUE(SameImages(expected, old));
     c.SetProgress(100);
     c.SetProgress(0);
@@ -306,8 +307,7 @@ TEST(ControlFrames, QtPresentsTheSurfaceUnchanged) {
   ASSERT_EQ(shown.height(), s.Height());
   int differ = 0;
   for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x)
-      differ += (shown.pixel(x, y) & 0xFFFFFF) != s.Pixel(x, y);
+    for (int x = 0; x < s.Width(); ++x) differ += (shown.pixel(x, y) & 0xFFFFFF) != s.Pixel(x, y);
   EXPECT_EQ(differ, 0);
   // The three zones: the picture inside the frame, the frame, the background.
   EXPECT_EQ(c.DisplayRect(), (TRect{2, 2, 2 + W, 2 + H}));

@@ -1,6 +1,8 @@
 // The control model: defaults, property writers, style names, Clear and the picture.
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
+
 #include "Harness.h"
 #include "VXEffect.h"
 
@@ -185,6 +187,18 @@ TEST(ControlModel, AutoSizeFollowsThePictureAndTheFrame) {
   SetUniquePicture(c.Picture(), 20, 10, kNewTag);
   EXPECT_EQ(c.width(), 26);
   EXPECT_EQ(c.height(), 16);
+}
+
+TEST(ControlModel, MouseEnterAndLeaveFireTheirEvents) {
+  TVeloxa c;
+  std::vector<std::string> events;
+  c.OnMouseEnter = [&](TCustomVeloxa&) { events.push_back("enter"); };
+  c.OnMouseLeave = [&](TCustomVeloxa&) { events.push_back("leave"); };
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(&c, &enter);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&c, &leave);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(ThreadedRun, EventOrder) {
   EXPECT_FALSE(log.FiredOffGuiThread());
   EXPECT_FALSE(c.Busy());
   // The last frame, blitted on the timer thread, is the new picture.
-  EXPECT_TRUE(SameImages(TImage(c.Picture().Bitmap().Bitmap()), SurfacePart(c.Surface(), {0, 0, W, H})));
+  EXPECT_TRUE(
+      SameImages(TImage(c.Picture().Bitmap().Bitmap()), SurfacePart(c.Surface(), {0, 0, W, H})));
 }
 
 TEST(ThreadedRun, ProgressSequences) {
@@ -64,7 +65,9 @@ TEST(ThreadedRun, ProgressSequences) {
   by3.push_back(100);
   for (int p = 6; p <= 96; p += 6) by6.push_back(p);
   by6.push_back(100);
-  const TCase cases[] = {{3, false, by3}, {6, false, by6}, {25, false, {25, 50, 75, 100}},
+  const TCase cases[] = {{3, false, by3},
+                         {6, false, by6},
+                         {25, false, {25, 50, 75, 100}},
                          {30, true, {70, 40, 10, 0}}};
   for (const TCase& k : cases) {
     SCOPED_TRACE("step " + std::to_string(k.Step) + (k.Reverse ? ", reverse" : ""));

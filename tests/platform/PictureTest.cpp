@@ -136,7 +136,8 @@ TEST(Picture, AFileThatCannotBeReadLeavesThePictureAsItWas) {
 }
 
 TEST(Picture, FileFormatsAreRegisteredByExtension) {
-  for (const char* ext : {"jpg", "jpeg", "bmp", "png"}) EXPECT_TRUE(TPicture::SupportsExtension(ext));
+  for (const char* ext : {"jpg", "jpeg", "bmp", "png"})
+    EXPECT_TRUE(TPicture::SupportsExtension(ext));
   EXPECT_FALSE(TPicture::SupportsExtension("xyz"));
 }
 
