@@ -1,0 +1,331 @@
+// The control model: construction, properties, the life cycle of a transition and the
+// private messages.
+#include "CustomVeloxa.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QPalette>
+#include <QTimer>
+
+#include "Application.h"
+#include "PeriodicTimer.h"
+#include "TickCount.h"
+#include "VXEffect.h"
+#include "VeloxaMessages.h"
+
+namespace vx {
+
+namespace {
+
+TColor ToColor(const QColor& c) {
+  return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+}
+
+}  // namespace
+
+TCustomVeloxa::TCustomVeloxa(QWidget* parent) : QWidget(parent) {
+  // csOpaque: every pixel is painted by the control, so Qt need not erase anything first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  FGuiThread = std::this_thread::get_id();
+  // clWindow: the background colour of windows' content.
+  FColor = ToColor(palette().color(QPalette::Active, QPalette::Base));
+  FPicture.OnChange = [this] { PictureChanged(); };
+  FBgPicture.OnChange = [this] { BgPictureChanged(); };
+  FWakeTimer = new QTimer(this);
+  FWakeTimer->setSingleShot(true);
+  FWakeTimer->setTimerType(Qt::PreciseTimer);
+  resize(100, 100);
+  SyncSurfaceSize();
+}
+
+TCustomVeloxa::~TCustomVeloxa() {
+  BeforeDestruction();
+}
+
+void TCustomVeloxa::BeforeDestruction() {
+  FDestroying = true;
+  FPicture.OnChange = nullptr;
+  FBgPicture.OnChange = nullptr;
+  Stop();
+  StopTimer();
+}
+
+// ---------------------------------------------------------------------------------------
+// Properties
+
+void TCustomVeloxa::SetBgMode(TBackgroundMode value) {
+  if (value == FBgMode) return;
+  FBgMode = value;
+  if (FBgPicture.Graphic() != nullptr) {
+    if (FOldFromBackground && FOldFrame) PaintOldFrameBackground();
+    Invalidate();
+  }
+}
+
+void TCustomVeloxa::SetCenter(bool value) {
+  if (value == FCenter) return;
+  FCenter = value;
+  CalcDisplayRect();
+  if (!FScreen.Empty()) Invalidate();
+}
+
+void TCustomVeloxa::SetStretch(bool value) {
+  if (value == FStretch) return;
+  FStretch = value;
+  CalcDisplayRect();
+  if (!FScreen.Empty()) Invalidate();
+}
+
+void TCustomVeloxa::SetProportional(bool value) {
+  if (value == FProportional) return;
+  FProportional = value;
+  CalcDisplayRect();
+  if (!FScreen.Empty()) Invalidate();
+}
+
+void TCustomVeloxa::SetFrameColor(TColor value) {
+  if (value == FFrameColor) return;
+  FFrameColor = value;
+  if (FFrameWidth != 0 && !FScreen.Empty()) Invalidate();
+}
+
+void TCustomVeloxa::SetFrameWidth(int32_t value) {
+  if (value < 0) value = 0;
+  if (value == FFrameWidth) return;
+  FFrameWidth = value;
+  if (FAutoSize) RequestAutoSize();
+  if (!FScreen.Empty()) {
+    CalcDisplayRect();
+    Invalidate();
+  }
+}
+
+void TCustomVeloxa::SetManual(bool value) {
+  if (value == Manual()) return;
+  FManual.store(value, std::memory_order_relaxed);
+  StopTimer();
+  if (!Busy())
+    FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
+  else if (!value)
+    Animate();
+}
+
+void TCustomVeloxa::SetStep(uint16_t value) {
+  if (value == 0) value = 1;
+  if (value > 100) value = 100;
+  FStep.store(value, std::memory_order_relaxed);
+}
+
+void TCustomVeloxa::SetStyle(int value) {
+  if (value < 0 || value > kMaxShowStyle || value == Style()) return;
+  FStyle.store(TShowStyle(value), std::memory_order_relaxed);
+  if (Busy() && Manual() && !FStopping.load(std::memory_order_relaxed)) {
+    BuildFrame();
+    InvalidateRect(FDisplayRect);
+  }
+}
+
+std::string TCustomVeloxa::StyleName() const {
+  return std::string(StyleNameOf(Style()));
+}
+
+void TCustomVeloxa::SetStyleName(std::string_view value) {
+  if (const std::optional<int> style = StyleNumberOf(value)) SetStyle(*style);
+}
+
+void TCustomVeloxa::SetColor(TColor value) {
+  if (value == FColor) return;
+  FColor = value;
+  Invalidate();
+}
+
+void TCustomVeloxa::SetAutoSize(bool value) {
+  if (value == FAutoSize) return;
+  FAutoSize = value;
+  if (value) RequestAutoSize();
+}
+
+bool TCustomVeloxa::Empty() const {
+  const TGraphic* graphic = FPicture.Graphic();
+  return graphic == nullptr || graphic->Empty();
+}
+
+int TCustomVeloxa::GetStyleNames(TStrings& Strings) const {
+  TStringsUpdate update(Strings);
+  for (const TEffect& effect : Effects) Strings.Add(std::string(effect.Name));
+  return kStyleCount;
+}
+
+void TCustomVeloxa::PictureChanged() {
+  if (FDestroying) return;
+  if (FPicture.Graphic() != nullptr && FAutoSize) RequestAutoSize();
+  DoChange();
+}
+
+void TCustomVeloxa::BgPictureChanged() {
+  if (FDestroying || FBgMode == bmNone) return;
+  if (FOldFromBackground && FOldFrame) PaintOldFrameBackground();
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------
+// The life cycle of a transition
+
+void TCustomVeloxa::Start() {
+  if (FPicture.Graphic() == nullptr || Busy()) return;
+  FBusy.store(true, std::memory_order_relaxed);
+  const uint32_t run = FRun.fetch_add(1, std::memory_order_relaxed) + 1;
+  try {
+    SyncSurfaceSize();
+    PrepareTransition();
+    // An OnStart handler may have stopped this transition, or stopped it and started
+    // another: only the transition prepared here is animated.
+    if (Busy() && FRun.load(std::memory_order_relaxed) == run && !Manual() &&
+        !FStopping.load(std::memory_order_relaxed))
+      Animate();
+  } catch (...) {
+    if (FRun.load(std::memory_order_relaxed) == run) {
+      StopTimer();
+      FreeTransitionBitmaps();
+      FBusy.store(false, std::memory_order_relaxed);
+    }
+    throw;
+  }
+}
+
+void TCustomVeloxa::Stop() {
+  if (!Busy() || FStopping.load(std::memory_order_relaxed)) return;
+  FStopping.store(true, std::memory_order_relaxed);
+  struct TReset {
+    std::atomic<bool>& Flag;
+    ~TReset() { Flag.store(false, std::memory_order_relaxed); }
+  } reset{FStopping};
+  StopTimer();
+  FinishTransition();
+}
+
+void TCustomVeloxa::FreeTransitionBitmaps() {
+  std::lock_guard frame(FFrameLock);
+  FNewPicture.reset();
+  FOldFrame.reset();
+}
+
+void TCustomVeloxa::FinishTransition() {
+  // A timer that killed itself at the end of the run is reaped here; once it is gone no
+  // step can be under way any more, so freeing the bitmaps below is safe.
+  StopTimer();
+  FBusy.store(false, std::memory_order_relaxed);
+  FreeTransitionBitmaps();
+  // Messages of this transition still queued (after Stop) have nothing left to report.
+  QCoreApplication::removePostedEvents(this, WM_TRANSITIONEND);
+  QCoreApplication::removePostedEvents(this, WM_TRANSITIONPROGRESS);
+  if (FDestroying) return;
+  if (!FStopping.load(std::memory_order_relaxed)) DoComplete();
+  DoStop();
+}
+
+void TCustomVeloxa::Clear() {
+  if (Busy() || FScreen.Empty()) return;
+  {
+    std::lock_guard frame(FFrameLock);
+    FScreen.SetSize(0, 0);
+    FPictureRect = {};
+    FDisplayRect = {};
+  }
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------
+// Events
+
+void TCustomVeloxa::DoChange() {
+  if (OnChange) OnChange(*this);
+}
+void TCustomVeloxa::DoProgress() {
+  if (OnProgress) OnProgress(*this);
+}
+void TCustomVeloxa::DoCustomDraw(TBitmap& Picture, TBitmap& Screen) {
+  if (OnCustomDraw) OnCustomDraw(*this, Picture, Screen);
+}
+void TCustomVeloxa::DoBeforeNewFrame(TBitmap& Picture, TBitmap& Screen) {
+  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, Picture, Screen);
+}
+void TCustomVeloxa::DoAfterNewFrame(TBitmap& Picture, TBitmap& Screen) {
+  if (OnAfterNewFrame) OnAfterNewFrame(*this, Picture, Screen);
+}
+void TCustomVeloxa::DoComplete() {
+  if (OnComplete) OnComplete(*this);
+}
+void TCustomVeloxa::DoStart(TBitmap& Picture, TBitmap& Screen) {
+  if (OnStart) OnStart(*this, Picture, Screen);
+}
+void TCustomVeloxa::DoStop() {
+  if (OnStop) OnStop(*this);
+}
+
+uint32_t TCustomVeloxa::TickCount() const {
+  return GetTickCount();
+}
+
+// ---------------------------------------------------------------------------------------
+// Qt entry points. Nothing may throw through Qt's frames: errors are reported here.
+
+bool TCustomVeloxa::event(QEvent* e) {
+  // Pairs with the release in PostMessage: whatever the timer thread did before posting,
+  // including building the event, is visible from here on.
+  FPostFence.load(std::memory_order_acquire);
+  switch (int(e->type())) {
+    case WM_TRANSITIONEND:
+      Guarded([this] {
+        if (Busy()) FinishTransition();
+      });
+      return true;
+    case WM_TRANSITIONPROGRESS:
+      Guarded([this] {
+        if (Busy()) DoProgress();
+      });
+      return true;
+    case WM_TRANSITIONERROR:
+      HandleTimerError();
+      return true;
+    case WM_PRESENTFRAME:
+      FPresentPending.store(false, std::memory_order_relaxed);
+      RequestPresent();
+      return true;
+    default:
+      return QWidget::event(e);
+  }
+}
+
+void TCustomVeloxa::HandleTimerError() {
+  std::exception_ptr error;
+  uint32_t run = 0;
+  {
+    std::lock_guard lock(FErrorLock);
+    std::swap(error, FTimerError);
+    run = FTimerErrorRun;
+  }
+  if (!error) return;
+  // End the transition that failed (unless it has ended already), then report.
+  Guarded([&] {
+    if (Busy() && FRun.load(std::memory_order_relaxed) == run) Stop();
+  });
+  HandleException(error);
+}
+
+void TCustomVeloxa::enterEvent(QEnterEvent* e) {
+  QWidget::enterEvent(e);
+  Guarded([this] {
+    if (OnMouseEnter) OnMouseEnter(*this);
+  });
+}
+
+void TCustomVeloxa::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  Guarded([this] {
+    if (OnMouseLeave) OnMouseLeave(*this);
+  });
+}
+
+}  // namespace vx

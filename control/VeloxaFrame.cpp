@@ -1,0 +1,117 @@
+// Frame composition: preparing a transition, composing a frame from the old frame and the
+// new picture, and showing a new value of Progress.
+#include <QCoreApplication>
+
+#include "CustomVeloxa.h"
+#include "Graphic.h"
+#include "Raster.h"
+#include "VXEffect.h"
+#include "VeloxaMessages.h"
+
+namespace vx {
+
+void TCustomVeloxa::PrepareTransition() {
+  const int32_t W = FPicture.Width(), H = FPicture.Height();
+
+  auto oldFrame = std::make_unique<TBitmap>();
+  if (FOverDraw && !FScreen.Empty() && FScreen.Width() == W && FScreen.Height() == H) {
+    // The new picture replaces one of its size: start from the frame on display.
+    FOldFromBackground = false;
+    oldFrame->Assign(FScreen);
+  } else {
+    // Otherwise from the background under the display rectangle, painted below.
+    FOldFromBackground = true;
+    oldFrame->SetSize(W, H);
+  }
+
+  // The new picture over the control's colour, so that transparent parts show it.
+  auto newPicture = std::make_unique<TBitmap>(W, H);
+  newPicture->Fill(ColorToPixel(FColor));
+  {
+    TChangeDetach detach(FPicture);
+    Draw(newPicture->Canvas(), 0, 0, *FPicture.Graphic());
+  }
+
+  {
+    std::lock_guard frame(FFrameLock);
+    FScreen.SetSize(W, H);
+    FPictureRect = {0, 0, W, H};
+    FOldFrame = std::move(oldFrame);
+    FNewPicture = std::move(newPicture);
+  }
+  // Places the frame for the new size and, when the old frame comes from the background,
+  // paints it.
+  CalcDisplayRect();
+  {
+    std::lock_guard frame(FFrameLock);
+    FScreen.Assign(*FOldFrame);
+  }
+  FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
+  Invalidate();
+  // What a handler draws on the old frame is where every frame starts from.
+  DoStart(*FNewPicture, *FOldFrame);
+}
+
+void TCustomVeloxa::BuildFrame() {
+  std::lock_guard frame(FFrameLock);
+  // The transition may have ended (and its bitmaps gone) before this step got the lock.
+  if (!FNewPicture || !FOldFrame) return;
+  TBitmap& picture = *FNewPicture;
+  const int32_t W = FPictureRect.Right, H = FPictureRect.Bottom;
+  TCanvasLock lockPicture(picture.Canvas());
+  TCanvasLock lockScreen(FScreen.Canvas());
+  {
+    TCanvasLock lockOld(FOldFrame->Canvas());
+    BitBlt(FScreen, 0, 0, W, H, *FOldFrame, 0, 0, SRCCOPY);
+  }
+  DoBeforeNewFrame(picture, FScreen);
+  const uint8_t progress = Progress();
+  if (progress >= 100) {
+    // The last frame of a forward run is exactly the new picture.
+    BitBlt(FScreen, 0, 0, W, H, picture, 0, 0, SRCCOPY);
+  } else if (progress > 0) {
+    const int style = Style();
+    if (style == 0)
+      DoCustomDraw(picture, FScreen);
+    else if (W > 0 && H > 0)
+      ApplyEffect(style, FScreen, picture, progress);
+  }
+  DoAfterNewFrame(picture, FScreen);
+}
+
+void TCustomVeloxa::SetProgress(uint8_t value) {
+  if (value > 100) value = 100;
+  if (!Busy() || value == Progress()) return;
+  FProgress.store(value, std::memory_order_relaxed);
+  BuildFrame();
+  BlitFrame();
+  // OnProgress belongs to the GUI thread whenever the timer drives the run; in manual mode
+  // (and in the loop inside Start) it fires on the writing thread.
+  if (OnTimerThread() || (Threaded() && !Manual()))
+    PostMessage(WM_TRANSITIONPROGRESS);
+  else
+    DoProgress();
+}
+
+void TCustomVeloxa::BlitFrame() {
+  {
+    std::lock_guard frame(FFrameLock);
+    TCanvasLock lockScreen(FScreen.Canvas());
+    const TRect& D = FDisplayRect;
+    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0, FPictureRect.Right,
+               FPictureRect.Bottom, SRCCOPY);
+    // The display rectangle is up to date now: no paint of it is pending.
+    if (!FInvalid.IsNull() && !FInvalid.IsEmpty()) {
+      const TRegion shown = TRegion::FromRect(D);
+      CombineRgn(FInvalid, FInvalid, shown, RGN_DIFF);
+    }
+  }
+  if (OnTimerThread()) {
+    // One present request at a time; later blits ride on the pending one.
+    if (!FPresentPending.exchange(true, std::memory_order_relaxed)) PostMessage(WM_PRESENTFRAME);
+  } else {
+    RequestPresent();
+  }
+}
+
+}  // namespace vx

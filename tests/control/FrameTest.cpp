@@ -1,0 +1,346 @@
+// Frame composition: the old frame and the new picture, the frames of each progress as the
+// surface shows them, and the frame events.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+
+#include "Harness.h"
+#include "Raster.h"
+#include "VXEffect.h"
+
+namespace vx::test {
+namespace {
+
+constexpr TColor kColor = 0x00302010;  // the control's colour in these tests
+constexpr int32_t W = 40, H = 30;
+
+TImage Unique(int32_t w, int32_t h, int tag) {
+  TBitmap b(w, h);
+  FillUnique(b, tag);
+  return TImage(b);
+}
+
+void ToBitmap(const TImage& image, TBitmap& b) {
+  b.SetSize(image.W, image.H);
+  for (int32_t y = 0; y < image.H; ++y)
+    for (int32_t x = 0; x < image.W; ++x) b.SetPixel(x, y, image.At(x, y));
+}
+
+// The frame the effects layer composes for these bitmaps: the model for what the control
+// must show.
+TImage ModelFrame(int style, const TImage& oldFrame, const TImage& picture, uint8_t progress) {
+  TBitmap screen(oldFrame.W, oldFrame.H);
+  TBitmap o, p;
+  ToBitmap(oldFrame, o);
+  ToBitmap(picture, p);
+  ComposeFrame(style, screen, o, p, progress);
+  return TImage(screen);
+}
+
+// Brings the surface up to date through Qt's paint path and returns what Qt was given.
+QImage Present(TVeloxa& c) {
+  return c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A control that shows a unique W × H picture (the old frame) and has begun a manual
+// transition to another unique picture of the same size.
+class ManualFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    C.SetColor(kColor);
+    C.SetThreaded(false);
+    C.SetStep(100);
+    SetUniquePicture(C.Picture(), W, H, kOldTag);
+    C.Start();  // one step to 100: the display now holds the old picture
+    ASSERT_FALSE(C.Busy());
+    SetUniquePicture(C.Picture(), W, H, kNewTag);
+    C.SetManual(true);
+    C.Start();
+    ASSERT_TRUE(C.Busy());
+    ASSERT_EQ(C.DisplayRect(), (TRect{0, 0, W, H}));
+  }
+
+  TImage Shown() const { return SurfacePart(C.Surface(), C.DisplayRect()); }
+
+  TTestVeloxa C;
+  const TImage Old = Unique(W, H, kOldTag);
+  const TImage New = Unique(W, H, kNewTag);
+};
+
+TEST_F(ManualFrames, FramesZeroAndHundredAreTheOldFrameAndTheNewPicture) {
+  for (int style : {0, 1, 35, 38, 41, 44, 47, 50, 51, 52, 53, 54, 55, 56, 57, 172}) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    C.SetStyle(style);
+    C.SetProgress(100);
+    EXPECT_TRUE(SameImages(New, Shown()));
+    C.SetProgress(0);
+    EXPECT_TRUE(SameImages(Old, Shown()));
+  }
+}
+
+TEST_F(ManualFrames, EveryFrameIsTheEffectOverTheOldFrame) {
+  for (int style : {0, 35, 39, 43, 47, 51, 52, 55, 57}) {
+    C.SetStyle(style);
+    for (int p : {1, 13, 50, 77, 99}) {
+      C.SetProgress(uint8_t(p));
+      EXPECT_TRUE(SameImages(ModelFrame(style, Old, New, uint8_t(p)), Shown()))
+          << "style " << style << ", progress " << p;
+    }
+  }
+}
+
+TEST_F(ManualFrames, ProgressWritesAreClampedAndEqualValuesComposeNothing) {
+  TFrameLog frames(C);
+  int progress = 0;
+  C.OnProgress = [&](TCustomVeloxa&) { ++progress; };
+  C.SetProgress(200);
+  EXPECT_EQ(C.Progress(), 100);
+  EXPECT_TRUE(SameImages(New, Shown()));
+  EXPECT_EQ(frames.Count(), 1);
+  EXPECT_EQ(progress, 1);  // fired at once, on this thread
+  C.SetProgress(101);
+  C.SetProgress(100);
+  EXPECT_EQ(frames.Count(), 1);
+  EXPECT_EQ(progress, 1);
+}
+
+TEST_F(ManualFrames, StyleWrittenInManualModeRecomposesTheFrame) {
+  C.SetStyle(51);
+  C.SetProgress(40);
+  TFrameLog frames(C);
+  C.SetStyle(52);
+  EXPECT_EQ(frames.Count(), 1);
+  Present(C);
+  EXPECT_TRUE(SameImages(ModelFrame(52, Old, New, 40), Shown()));
+}
+
+TEST_F(ManualFrames, ManualTransitionEndsOnlyByStop) {
+  TEventLog log(C);
+  C.SetProgress(100);
+  C.SetProgress(0);
+  C.SetProgress(100);
+  EXPECT_TRUE(C.Busy());
+  C.Stop();
+  EXPECT_FALSE(C.Busy());
+  EXPECT_EQ(log.Events(),
+            (std::vector<std::string>{"Progress 100", "Progress 0", "Progress 100", "Stop"}));
+  // The display keeps the frame reached.
+  EXPECT_TRUE(SameImages(New, Shown()));
+}
+
+TEST_F(ManualFrames, CustomStyleDrawsThroughOnCustomDraw) {
+  C.SetStyle(0);
+  std::vector<int> calls;
+  // Draws the left X columns of the new picture.
+  C.OnCustomDraw = [&](TCustomVeloxa& sender, TBitmap& picture, TBitmap& screen) {
+    calls.push_back(sender.Progress());
+    const int32_t x = ScaleProgress(W, H, sender.Progress()).X;
+    BitBlt(screen, 0, 0, x, H, picture, 0, 0);
+  };
+  for (int p : {1, 50, 99, 100, 0}) C.SetProgress(uint8_t(p));
+  EXPECT_EQ(calls, (std::vector<int>{1, 50, 99}));
+  C.SetProgress(50);
+  TImage expected = Old;
+  ModelCopy(expected, New, 0, 0, ScaleProgress(W, H, 50).X, H, 0, 0);
+  EXPECT_TRUE(SameImages(expected, Shown()));
+}
+
+TEST_F(ManualFrames, FrameEventsSeeTheDisplayBufferAndTheNewPicture) {
+  std::vector<std::string> order;
+  C.SetStyle(0);
+  TBitmap* before = nullptr;
+  C.OnBeforeNewFrame = [&](TCustomVeloxa&, TBitmap& picture, TBitmap& screen) {
+    order.push_back("before");
+    before = &screen;
+    EXPECT_TRUE(SameImage(Old, screen));  // the old frame was copied in first
+    EXPECT_TRUE(SameImage(New, picture));
+  };
+  C.OnCustomDraw = [&](TCustomVeloxa&, TBitmap&, TBitmap& screen) {
+    order.push_back("custom");
+    EXPECT_EQ(&screen, before);
+  };
+  C.OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap& picture, TBitmap& screen) {
+    order.push_back("after");
+    EXPECT_EQ(&screen, before);
+    EXPECT_TRUE(SameImage(New, picture));
+  };
+  C.SetProgress(30);
+  EXPECT_EQ(order, (std::vector<std::string>{"before", "custom", "after"}));
+}
+
+TEST(ControlFrames, OnStartGetsTheOldFrameAndWhatItDrawsStartsEveryFrame) {
+  TVeloxa c;
+  c.SetColor(kColor);
+  c.SetThreaded(false);
+  c.SetStep(100);
+  SetUniquePicture(c.Picture(), W, H, kOldTag);
+  c.Start();
+  SetUniquePicture(c.Picture(), W, H, kNewTag);
+  c.SetManual(true);
+  TImage started;
+  const TBitmap* startScreen = nullptr;
+  c.OnStart = [&](TCustomVeloxa&, TBitmap& picture, TBitmap& screen) {
+    EXPECT_TRUE(SameImage(Unique(W, H, kNewTag), picture));
+    startScreen = &screen;
+    // Paint the top ten rows of the old frame.
+    FillRect(screen.Canvas(), {0, 0, W, 10}, 0x00ABCDEF);
+    started = TImage(screen);
+  };
+  const TBitmap* frameScreen = nullptr;
+  c.OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap& screen) { frameScreen = &screen; };
+  c.Start();
+  TImage expectedOld = Unique(W, H, kOldTag);
+  for (int32_t y = 0; y < 10; ++y)
+    for (int32_t x = 0; x < W; ++x) expectedOld.At(x, y) = 0x00ABCDEF;
+  EXPECT_TRUE(SameImages(expectedOld, started));
+  c.SetStyle(47);
+  c.SetProgress(60);
+  EXPECT_NE(startScreen, frameScreen);  // the old frame, not the display buffer
+  EXPECT_TRUE(SameImages(ModelFrame(47, expectedOld, Unique(W, H, kNewTag), 60),
+                         SurfacePart(c.Surface(), c.DisplayRect())));
+  c.SetProgress(0);
+  EXPECT_TRUE(SameImages(expectedOld, SurfacePart(c.Surface(), c.DisplayRect())));
+}
+
+// Where the old frame comes from when the display cannot give it.
+TEST(ControlFrames, OldFrameComesFromTheBackgroundUnlessTheDisplayCanGiveIt) {
+  const struct {
+    const char* Case;
+    bool ShowFirst;
+    bool OverDraw;
+    int32_t FirstW, FirstH;
+    bool FromDisplay;
+  } cases[] = {
+      {"nothing shown yet", false, true, W, H, false},
+      {"same size, OverDraw", true, true, W, H, true},
+      {"same size, no OverDraw", true, false, W, H, false},
+      {"another size", true, true, W + 1, H, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Case);
+    TVeloxa c;
+    c.SetColor(kColor);
+    c.SetThreaded(false);
+    c.SetStep(100);
+    c.SetOverDraw(k.OverDraw);
+    if (k.ShowFirst) {
+      SetUniquePicture(c.Picture(), k.FirstW, k.FirstH, kOldTag);
+      c.Start();
+    }
+    SetUniquePicture(c.Picture(), W, H, kNewTag);
+    TImage old;
+    c.OnStart = [&](TCustomVeloxa&, TBitmap&, TBitmap& screen) { old = TImage(screen); };
+    c.SetManual(true);
+    c.Start();
+    const TImage expected =
+        k.FromDisplay ? Unique(W, H, kOldTag) : TImage(W, H, ColorToPixel(kColor));
+    EXPECT_TRUE(SameImages(expected, old));
+    c.SetProgress(100);
+    c.SetProgress(0);
+    EXPECT_TRUE(SameImages(expected, SurfacePart(c.Surface(), c.DisplayRect())));
+  }
+}
+
+TEST(ControlFrames, TheNewPictureLiesOverTheControlsColour) {
+  // A picture graphic that leaves its right half transparent, as icons and metafiles do.
+  class THalfGraphic : public TBitmapGraphic {
+   public:
+    void Draw(TCanvas& canvas, const TRect& rect) const override {
+      BitBlt(canvas, rect.Left, rect.Top, Width() / 2, Height(), Bitmap().Canvas(), 0, 0);
+    }
+    std::unique_ptr<TGraphic> Clone() const override {
+      auto g = std::make_unique<THalfGraphic>();
+      g->Assign(Bitmap());
+      return g;
+    }
+  };
+  TVeloxa c;
+  c.SetColor(kColor);
+  c.SetManual(true);
+  auto graphic = std::make_unique<THalfGraphic>();
+  graphic->SetSize(W, H);
+  FillUnique(graphic->Bitmap(), kNewTag);
+  c.Picture().SetGraphic(std::move(graphic));
+  TImage picture;
+  c.OnStart = [&](TCustomVeloxa&, TBitmap& p, TBitmap&) { picture = TImage(p); };
+  c.Start();
+  TImage expected(W, H, ColorToPixel(kColor));
+  ModelCopy(expected, Unique(W, H, kNewTag), 0, 0, W / 2, H, 0, 0);
+  EXPECT_TRUE(SameImages(expected, picture));
+}
+
+TEST(ControlFrames, ReverseStartsFromTheOldFrameAtHundredAndEndsOnIt) {
+  TVeloxa c;
+  c.SetColor(kColor);
+  c.SetThreaded(false);
+  c.SetStep(100);
+  SetUniquePicture(c.Picture(), W, H, kOldTag);
+  c.Start();
+  SetUniquePicture(c.Picture(), W, H, kNewTag);
+  c.SetReverse(true);
+  c.SetManual(true);
+  c.Start();
+  EXPECT_EQ(c.Progress(), 100);
+  Present(c);
+  EXPECT_TRUE(SameImages(Unique(W, H, kOldTag), SurfacePart(c.Surface(), c.DisplayRect())));
+  c.SetManual(false);  // runs the rest here: one step of 100 down to 0
+  EXPECT_FALSE(c.Busy());
+  EXPECT_EQ(c.Progress(), 0);
+  EXPECT_TRUE(SameImages(Unique(W, H, kOldTag), SurfacePart(c.Surface(), c.DisplayRect())));
+}
+
+TEST(ControlFrames, QtPresentsTheSurfaceUnchanged) {
+  TVeloxa c;
+  c.resize(70, 50);
+  c.SetColor(kColor);
+  c.SetFrameColor(0x000000FF);
+  c.SetFrameWidth(2);
+  c.SetThreaded(false);
+  c.SetStep(50);
+  c.SetDelay(0);
+  SetUniquePicture(c.Picture(), W, H, kNewTag);
+  c.Start();
+  const QImage shown = Present(c);
+  const TBitmap& s = c.Surface();
+  ASSERT_EQ(shown.width(), s.Width());
+  ASSERT_EQ(shown.height(), s.Height());
+  int differ = 0;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) differ += (shown.pixel(x, y) & 0xFFFFFF) != s.Pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // The three zones: the picture inside the frame, the frame, the background.
+  EXPECT_EQ(c.DisplayRect(), (TRect{2, 2, 2 + W, 2 + H}));
+  EXPECT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(s, c.DisplayRect())));
+  EXPECT_EQ(s.Pixel(0, 0), ColorToPixel(0x000000FF));
+  EXPECT_EQ(s.Pixel(2 + W + 1, 2 + H + 1), ColorToPixel(0x000000FF));
+  EXPECT_EQ(s.Pixel(2 + W + 2, 5), ColorToPixel(kColor));
+  EXPECT_EQ(s.Pixel(69, 49), ColorToPixel(kColor));
+}
+
+TEST(ControlFrames, ClearLeavesOnlyTheBackgroundAndDoesNothingDuringATransition) {
+  TVeloxa c;
+  c.SetColor(kColor);
+  c.SetThreaded(false);
+  c.SetStep(100);
+  SetUniquePicture(c.Picture(), W, H, kNewTag);
+  c.Start();
+  Present(c);
+  ASSERT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(c.Surface(), {0, 0, W, H})));
+
+  c.SetManual(true);
+  c.Start();
+  c.Clear();  // during a transition: nothing
+  Present(c);
+  EXPECT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(c.Surface(), {0, 0, W, H})));
+  c.Stop();
+
+  c.Clear();
+  EXPECT_EQ(c.DisplayRect(), TRect{});
+  Present(c);
+  EXPECT_TRUE(SameImages(TImage(100, 100, ColorToPixel(kColor)),
+                         SurfacePart(c.Surface(), {0, 0, 100, 100})));
+}
+
+}  // namespace
+}  // namespace vx::test
