@@ -45,6 +45,9 @@ void MemcpyFrame(benchmark::State& state, TSize s) {
 void ComposeStyleFrame(benchmark::State& state, int style, TSize s) {
   TBitmap oldFrame(s.W, s.H), picture(s.W, s.H), screen(s.W, s.H);
   FillPictures(oldFrame, picture);
+  // A transition composes many frames; its first ones grow the scratch memory (and on a
+  // large picture touch fresh pages). Time the frames after that.
+  for (int p : {99, 50, 1}) ComposeFrame(style, screen, oldFrame, picture, uint8_t(p));
   int progress = 1;
   for (auto _ : state) {
     ComposeFrame(style, screen, oldFrame, picture, uint8_t(progress));

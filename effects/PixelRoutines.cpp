@@ -115,10 +115,8 @@ void ShadeColumns(TBitmap& Bitmap, uint8_t Depth, int32_t FirstColumn, int32_t C
   const int64_t to = std::min<int64_t>(Count, int64_t(Bitmap.Width()) - FirstColumn);
   if (from >= to || Bitmap.Height() == 0) return;
 
-  std::vector<int32_t>& scratch = Bitmap.Canvas().IndexScratch();
   const size_t n = size_t(to - from);
-  if (scratch.size() < n) scratch.resize(n);
-  int32_t* ramp = scratch.data();
+  int32_t* ramp = Bitmap.Canvas().IndexScratch(n);
 
   const int32_t depth = Depth, half = Count / 2;
   int32_t v = -depth;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,6 +15,25 @@ namespace {
 std::atomic<uint32_t> NextHandle{1};
 constexpr size_t kRowAlignment = 64;
 }  // namespace
+
+int32_t* TCanvas::IndexScratch(size_t count) {
+  if (FIndexCapacity < count) {
+    const size_t capacity = std::max(count, size_t(FOwner.Width()) + size_t(FOwner.Height()));
+    FIndexScratch.reset(new int32_t[capacity]);  // uninitialised: callers fill what they use
+    FIndexCapacity = capacity;
+  }
+  return FIndexScratch.get();
+}
+
+TPixel* TCanvas::PixelScratch(size_t count) {
+  if (FPixelCapacity < count) {
+    const size_t capacity = std::max(count, size_t(FOwner.Width()) * size_t(FOwner.Height()));
+    FPixelScratch.reset();
+    FPixelScratch.reset(new TPixel[capacity]);
+    FPixelCapacity = capacity;
+  }
+  return FPixelScratch.get();
+}
 
 void TBitmap::TFree::operator()(TPixel* p) const { std::free(p); }
 

@@ -47,18 +47,23 @@ class TCanvas {
   int StretchMode() const { return FStretchMode; }
   void SetStretchMode(int mode) { FStretchMode = mode; }
 
-  // Scratch memory for the raster operations, kept between calls so that a frame does
-  // not allocate once the first frame has grown it.
-  std::vector<int32_t>& IndexScratch() { return FIndexScratch; }
-  std::vector<TPixel>& PixelScratch() { return FPixelScratch; }
+  // Scratch memory for the raster operations, kept between calls so that frames do not
+  // allocate. Its contents are undefined on return.
+  int32_t* IndexScratch(size_t count);
+  // Room for `count` pixels. The first use takes room for the whole bitmap at once, since
+  // what is staged never exceeds it, so a transition whose blocks grow frame by frame does
+  // not reallocate (and clear) the scratch on every frame.
+  TPixel* PixelScratch(size_t count);
 
  private:
   TBitmap& FOwner;
   std::recursive_mutex FLock;
   TRegion FClip;
   int FStretchMode = COLORONCOLOR;
-  std::vector<int32_t> FIndexScratch;
-  std::vector<TPixel> FPixelScratch;
+  std::unique_ptr<int32_t[]> FIndexScratch;
+  size_t FIndexCapacity = 0;
+  std::unique_ptr<TPixel[]> FPixelScratch;
+  size_t FPixelCapacity = 0;
 };
 
 class TBitmap {

@@ -40,13 +40,11 @@ struct TSource {
 };
 
 TSource Stage(TCanvas& dst, const TBitmap& sb, const TRect& rect) {
-  std::vector<TPixel>& scratch = dst.PixelScratch();
-  const size_t n = size_t(rect.Width()) * size_t(rect.Height());
-  if (scratch.size() < n) scratch.resize(n);
+  TPixel* scratch = dst.PixelScratch(size_t(rect.Width()) * size_t(rect.Height()));
   for (int32_t y = rect.Top; y < rect.Bottom; ++y)
-    std::memcpy(scratch.data() + size_t(y - rect.Top) * size_t(rect.Width()),
-                sb.ScanLine(y) + rect.Left, size_t(rect.Width()) * sizeof(TPixel));
-  return {scratch.data(), rect.Width(), rect.Left, rect.Top};
+    std::memcpy(scratch + size_t(y - rect.Top) * size_t(rect.Width()), sb.ScanLine(y) + rect.Left,
+                size_t(rect.Width()) * sizeof(TPixel));
+  return {scratch, rect.Width(), rect.Left, rect.Top};
 }
 
 // One axis of a stretch: destination positions [First, Last) and the source position of
@@ -140,11 +138,9 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
   }
   TBitmap& db = dst.Bitmap();
   const TBitmap& sb = src.Bitmap();
-  std::vector<int32_t>& maps = dst.IndexScratch();
-  const size_t need = size_t(db.Width()) + size_t(db.Height());
-  if (maps.size() < need) maps.resize(need);
-  TAxisMap cols = MapAxis(x, w, sx, sw, db.Width(), sb.Width(), maps.data());
-  TAxisMap rows = MapAxis(y, h, sy, sh, db.Height(), sb.Height(), maps.data() + db.Width());
+  int32_t* maps = dst.IndexScratch(size_t(db.Width()) + size_t(db.Height()));
+  TAxisMap cols = MapAxis(x, w, sx, sw, db.Width(), sb.Width(), maps);
+  TAxisMap rows = MapAxis(y, h, sy, sh, db.Height(), sb.Height(), maps + db.Width());
   if (cols.First >= cols.Last || rows.First >= rows.Last) return;
   const TRect area{cols.First, rows.First, cols.Last, rows.Last};
   const int32_t nCols = cols.Last - cols.First, nRows = rows.Last - rows.First;

@@ -1,0 +1,47 @@
+// Frames of a running transition allocate nothing through operator new: scratch memory is
+// kept between frames and grown only by the first frames. (Regions are made by the region
+// library's own allocator and are allowed.)
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "Fixture.h"
+#include "VXEffect.h"
+
+namespace {
+std::atomic<long> NewCalls{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  NewCalls.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vx {
+namespace {
+
+TEST(FrameAllocation, ASecondRunOfEveryStyleAllocatesNothing) {
+  const int32_t W = 97, H = 61;
+  TBitmap oldFrame(W, H), picture(W, H), screen(W, H);
+  test::FillUnique(oldFrame, test::kOldTag);
+  test::FillUnique(picture, test::kNewTag);
+  for (int style = 1; style <= kStyleCount; ++style) {
+    // The first run may grow the scratch memory; frames grow with the progress, so the
+    // second run, progress 1 to 99 again, must find it big enough.
+    for (int p = 1; p <= 99; ++p) ComposeFrame(style, screen, oldFrame, picture, uint8_t(p));
+    const long before = NewCalls.load();
+    for (int p = 1; p <= 99; ++p) ComposeFrame(style, screen, oldFrame, picture, uint8_t(p));
+    EXPECT_EQ(NewCalls.load() - before, 0) << "style " << style << " allocates per frame";
+  }
+}
+
+}  // namespace
+}  // namespace vx
