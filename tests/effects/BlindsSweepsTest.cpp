@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "StyleFrame.h"
 #include "MulDiv.h"
 #include "Random.h"
 #include "Raster.h"
@@ -21,29 +22,13 @@ using namespace vx::test;
 
 namespace {
 
-struct TSize {
-  int32_t W, H;
-};
 // Odd, tall, wide and tiny pictures; 45 × 40 and 40 × 45 put a band centre of the
 // travelling rectangles exactly on the far edge; 60 × 19 is too flat for their bands.
 constexpr TSize kSizes[] = {{37, 23}, {9, 41},  {61, 7},  {1, 1},   {2, 3},    {3, 2},   {1, 9},
                             {9, 1},   {45, 40}, {40, 45}, {60, 19}, {101, 53}, {83, 64}, {130, 4}};
 constexpr uint8_t kProgress[] = {1, 2, 10, 25, 33, 49, 50, 51, 67, 75, 90, 98, 99};
 
-struct TFrame {
-  int32_t W, H;
-  TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
-    FillUnique(Old, kOldTag);
-    FillUnique(Picture, kNewTag);
-  }
-  void Compose(int style, uint8_t progress) { ComposeFrame(style, Screen, Old, Picture, progress); }
-  void CallAt(int style, int32_t X, int32_t Y, uint8_t progress) {
-    Screen.Assign(Old);
-    SetStretchBltMode(Screen, COLORONCOLOR);
-    Effects[size_t(style - 1)].Proc(Screen, Picture, W, H, X, Y, progress);
-  }
-};
+using TFrame = TStyleFrame;
 
 // ---- Slats, cells and bands -----------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include "ClipAndCopy.h"
 #include "Fixture.h"
+#include "StyleFrame.h"
 #include "Random.h"
 #include "Raster.h"
 #include "RegionModel.h"
@@ -17,33 +18,13 @@ using namespace vx::test;
 
 namespace {
 
-struct TSize {
-  int32_t W, H;
-};
 // Odd, tall, wide and tiny pictures, one with bars two pixels thick, one far taller than
 // wide (flat-fronted side curves) and one far wider than tall.
 const TSize kSizes[] = {{37, 23}, {9, 41},   {61, 7},  {1, 1},  {2, 3},
                         {3, 2},   {101, 53}, {5, 120}, {130, 4}};
 const uint8_t kProgress[] = {1, 2, 10, 25, 33, 34, 50, 51, 66, 67, 75, 90, 99};
 
-// The three bitmaps of a frame: every pixel of the old frame and of the new picture has
-// its own value, so a frame shows where each pixel came from.
-struct TFrame {
-  int32_t W, H;
-  TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
-    FillUnique(Old, kOldTag);
-    FillUnique(Picture, kNewTag);
-  }
-  // As the control composes a frame.
-  void Compose(int style, uint8_t progress) { ComposeFrame(style, Screen, Old, Picture, progress); }
-  // The style's procedure with extents the progress scaling never produces for this size.
-  void CallAt(int style, int32_t X, int32_t Y) {
-    Screen.Assign(Old);
-    SetStretchBltMode(Screen, COLORONCOLOR);
-    Effects[size_t(style - 1)].Proc(Screen, Picture, W, H, X, Y, 50);
-  }
-};
+using TFrame = TStyleFrame;
 
 // ---- Curved reveals -------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "StyleFrame.h"
 #include "MulDiv.h"
 #include "Random.h"
 #include "Raster.h"
@@ -19,27 +20,10 @@ using namespace vx::test;
 
 namespace {
 
-struct TSize {
-  int32_t W, H;
-};
 const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1},   {1, 6},   {6, 1},
                         {3, 2},   {2, 3},  {4, 4},  {20, 14}, {101, 53}};
 
-struct TFrame {
-  int32_t W, H;
-  TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
-    FillUnique(Old, kOldTag);
-    FillUnique(Picture, kNewTag);
-  }
-  void Compose(int style, uint8_t progress) { ComposeFrame(style, Screen, Old, Picture, progress); }
-  void CallAt(int style, int32_t X, int32_t Y, uint8_t progress = 50) {
-    Screen.Assign(Old);
-    SetStretchBltMode(Screen, COLORONCOLOR);
-    Effects[size_t(style - 1)].Proc(Screen, Picture, W, H, X, Y, progress);
-  }
-  bool IsNew(int32_t x, int32_t y) const { return Screen.Pixel(x, y) == Picture.Pixel(x, y); }
-};
+using TFrame = TStyleFrame;
 
 // ---- Model of a triangle ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "StyleFrame.h"
 #include "Random.h"
 #include "Raster.h"
 #include "RegionModel.h"
@@ -18,31 +19,11 @@ using namespace vx::test;
 
 namespace {
 
-struct TSize {
-  int32_t W, H;
-};
 // Odd, tall, wide and tiny pictures; 101 × 53 has bars two pixels thick.
 const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1},   {1, 6},   {6, 1},
                         {3, 2},   {2, 3},  {4, 4},  {20, 14}, {101, 53}};
 
-// The three bitmaps of a frame: every pixel of the old frame and of the new picture has
-// its own value, so a frame shows where each pixel came from.
-struct TFrame {
-  int32_t W, H;
-  TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
-    FillUnique(Old, kOldTag);
-    FillUnique(Picture, kNewTag);
-  }
-  void Compose(int style, uint8_t progress) { ComposeFrame(style, Screen, Old, Picture, progress); }
-  // The style's procedure with extents of our choosing.
-  void CallAt(int style, int32_t X, int32_t Y) {
-    Screen.Assign(Old);
-    SetStretchBltMode(Screen, COLORONCOLOR);
-    Effects[size_t(style - 1)].Proc(Screen, Picture, W, H, X, Y, 50);
-  }
-  bool IsNew(int32_t x, int32_t y) const { return Screen.Pixel(x, y) == Picture.Pixel(x, y); }
-};
+using TFrame = TStyleFrame;
 
 // ---- Models of the regions --------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Fixture.h"
+#include "StyleFrame.h"
 #include "PixelRoutines.h"
 #include "Raster.h"
 #include "VXEffect.h"
@@ -17,30 +18,12 @@ using namespace vx::test;
 
 namespace {
 
-struct TSize {
-  int32_t W, H;
-};
 // Odd, tall, wide and tiny pictures, and one square.
 constexpr TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1},   {2, 3},
                             {3, 2},   {1, 9},  {9, 1},  {40, 40}, {101, 53}};
 constexpr uint8_t kProgress[] = {1, 2, 10, 25, 33, 50, 51, 67, 75, 90, 98, 99};
 
-// The old frame and the new picture, every pixel its own colour, and the frame between.
-struct TFrame {
-  int32_t W, H;
-  TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
-    FillUnique(Old, kOldTag);
-    FillUnique(Picture, kNewTag);
-  }
-  void Compose(int style, uint8_t progress) { ComposeFrame(style, Screen, Old, Picture, progress); }
-  // The style's procedure with extents of our choosing.
-  void CallAt(int style, int32_t X, int32_t Y, uint8_t progress = 50) {
-    Screen.Assign(Old);
-    SetStretchBltMode(Screen, COLORONCOLOR);
-    Effects[size_t(style - 1)].Proc(Screen, Picture, W, H, X, Y, progress);
-  }
-};
+using TFrame = TStyleFrame;
 
 TPixel OldAt(int32_t W, int32_t x, int32_t y) {
   return UniquePixel(kOldTag, W, x, y);

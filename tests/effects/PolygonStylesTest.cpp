@@ -10,6 +10,7 @@
 
 #include "ClipAndCopy.h"
 #include "Fixture.h"
+#include "StyleFrame.h"
 #include "MulDiv.h"
 #include "Raster.h"
 #include "RegionBuilders.h"
@@ -146,9 +147,6 @@ TShapes ShapesOf(int style, int32_t W, int32_t H, int32_t X, int32_t Y, uint8_t 
   return {};
 }
 
-struct TSize {
-  int32_t W, H;
-};
 // Odd, tall, wide and tiny pictures. The zigzag band reaches the far edge on pictures at
 // least 90 pixels long (101 × 53, 130 × 4, 90 × 90 across; 5 × 120, 90 × 90 down) and stops
 // short of it on the others.
@@ -156,15 +154,7 @@ const TSize kSizes[] = {{37, 23}, {9, 41},   {61, 7},  {1, 1},   {2, 3},
                         {3, 2},   {101, 53}, {5, 120}, {130, 4}, {90, 90}};
 const uint8_t kProgress[] = {1, 2, 10, 24, 25, 26, 33, 49, 50, 51, 66, 75, 90, 99};
 
-struct TFrame {
-  int32_t W, H;
-  TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
-    FillUnique(Old, kOldTag);
-    FillUnique(Picture, kNewTag);
-  }
-  void Compose(int style, uint8_t progress) { ComposeFrame(style, Screen, Old, Picture, progress); }
-};
+using TFrame = TStyleFrame;
 
 // ---- The model itself -----------------------------------------------------------------
 

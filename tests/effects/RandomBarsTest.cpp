@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "StyleFrame.h"
 #include "Random.h"
 #include "RegionModel.h"
 #include "VXEffect.h"
@@ -31,14 +32,8 @@ std::vector<bool> ChosenBars(int style, const TBitmap& picture, uint8_t progress
   return chosen;
 }
 
-struct TFrame {
-  int32_t W, H;
-  TBitmap Old, Picture, Screen;
-  TFrame(int32_t w, int32_t h) : W(w), H(h), Old(w, h), Picture(w, h), Screen(w, h) {
-    FillUnique(Old, kOldTag);
-    FillUnique(Picture, kNewTag);
-  }
-  void Compose(int style, uint8_t progress) { ComposeFrame(style, Screen, Old, Picture, progress); }
+struct TFrame : TStyleFrame {
+  using TStyleFrame::TStyleFrame;
   // Whether each bar shows the new picture, each pixel at its own place; fails when a bar
   // is split or a pixel comes from anywhere else.
   std::vector<bool> BarsShown(int style) const {
@@ -62,9 +57,6 @@ struct TFrame {
   }
 };
 
-struct TSize {
-  int32_t W, H;
-};
 const TSize kSizes[] = {{37, 23}, {9, 41}, {61, 7}, {1, 1}, {2, 3}, {3, 2}, {5, 120}, {130, 4}};
 const int kStyles[] = {170, 171};
 
