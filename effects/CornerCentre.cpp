@@ -1,22 +1,11 @@
 // Corner and centre styles: the picture grows out of a corner or the centre, slides in
 // diagonally, is uncovered from a corner, the centre or the edges, contracts onto its
 // natural size, or arrives as four quarters. One to four blits each.
+#include "BlitSteps.h"
 #include "Raster.h"
 #include "Styles.h"
 
 namespace vx {
-
-namespace {
-// A copy of the same-sized source block.
-void Copy(TBitmap& Screen, const TBitmap& Picture, int32_t dx, int32_t dy, int32_t w, int32_t h,
-          int32_t sx, int32_t sy) {
-  BitBlt(Screen, dx, dy, w, h, Picture, sx, sy, SRCCOPY);
-}
-void Stretch(TBitmap& Screen, const TBitmap& Picture, int32_t dx, int32_t dy, int32_t dw,
-             int32_t dh, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
-  StretchBlt(Screen, dx, dy, dw, dh, Picture, sx, sy, sw, sh, SRCCOPY);
-}
-}  // namespace
 
 VX_EFFECT(ExpandFromBottomRight) { Stretch(Screen, Picture, W - X, H - Y, X, Y, 0, 0, W, H); }
 VX_EFFECT(ExpandFromTopRight) { Stretch(Screen, Picture, W - X, 0, X, Y, 0, 0, W, H); }

@@ -3,6 +3,7 @@
 // to three blits each; the unroll styles also shade their roll.
 #include <algorithm>
 
+#include "BlitSteps.h"
 #include "PixelRoutines.h"
 #include "Raster.h"
 #include "Styles.h"
@@ -10,15 +11,6 @@
 namespace vx {
 
 namespace {
-// A copy of the same-sized source block.
-void Copy(TBitmap& Screen, const TBitmap& Picture, int32_t dx, int32_t dy, int32_t w, int32_t h,
-          int32_t sx, int32_t sy) {
-  BitBlt(Screen, dx, dy, w, h, Picture, sx, sy, SRCCOPY);
-}
-void Stretch(TBitmap& Screen, const TBitmap& Picture, int32_t dx, int32_t dy, int32_t dw,
-             int32_t dh, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
-  StretchBlt(Screen, dx, dy, dw, dh, Picture, sx, sy, sw, sh, SRCCOPY);
-}
 
 // Width of the roll of the unroll styles after `done` of `size` pixels are uncovered: it
 // grows with the uncovered part up to a tenth of the picture, keeps that, and shrinks to
