@@ -14,6 +14,11 @@ namespace {
 std::atomic<long> NewCalls{0};
 }  // namespace
 
+// The replacements below pair malloc with free; GCC cannot see that both are replaced.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n) {
   NewCalls.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
