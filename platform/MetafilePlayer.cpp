@@ -18,6 +18,9 @@ namespace {
 // end at 2^27, and the rasteriser has no use for points that far out.
 constexpr double kCoordLimit = double(1 << 27);
 
+// QPen refuses wider pens.
+constexpr double kMaxPenWidth = 32768;
+
 // Saved states beyond this depth are dropped rather than kept without bound.
 constexpr size_t kMaxSavedStates = 4096;
 
@@ -419,16 +422,18 @@ bool TGdiPlayer::SetUpRop2(QColor& color) {
 QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale) const {
   uint32_t style = spec.Style & PS_STYLE_MASK;
   if (style == PS_NULL) return QPen(Qt::NoPen);
+  // A negative width counts as its size.
+  const double width = std::abs(spec.Width) * scale;
   const bool cosmetic =
-      spec.Width <= 0 || (spec.Extended && !(spec.Style & PS_GEOMETRIC));
+      !(width > 0) || (spec.Extended && !(spec.Style & PS_GEOMETRIC));
   // Plain pens wider than one unit draw solid lines whatever their style.
-  if (!spec.Extended && spec.Width > 1 && style != PS_INSIDEFRAME) style = PS_SOLID;
+  if (!spec.Extended && std::abs(spec.Width) > 1 && style != PS_INSIDEFRAME) style = PS_SOLID;
   QPen pen(spec.Color);
   if (cosmetic) {
     pen.setCosmetic(true);
     pen.setWidth(0);
   } else {
-    pen.setWidthF(spec.Width * scale);
+    pen.setWidthF(std::min(width, kMaxPenWidth - 1));
   }
   switch (spec.Style & PS_ENDCAP_MASK) {
     case PS_ENDCAP_SQUARE:
@@ -540,15 +545,23 @@ QBrush TGdiPlayer::MakeBrush(const TBrushSpec& spec, const QTransform& transform
   }
 }
 
-void TGdiPlayer::DrawPathWith(const QPainterPath& source, const QTransform& t, double penScale,
-                              bool fill, bool stroke) {
+void TGdiPlayer::DrawPathWith(const QPainterPath& source, const QTransform& transform,
+                              double penScale, bool fill, bool stroke) {
   QPainterPath path = source;
-  path.setFillRule(FState.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  QTransform t = transform;
   const bool hasPen = stroke && (FState.Pen.Style & PS_STYLE_MASK) != PS_NULL;
   const bool hasBrush = fill && FState.Brush.Style != BS_NULL;
   if (!hasPen && !hasBrush) return;
+  if (hasPen && std::abs(FState.Pen.Width) * penScale >= kMaxPenWidth) {
+    // The painter takes pen widths up to a limit; a file in fine units can pass it, so
+    // such a pen strokes in painter pixels instead.
+    path = t.map(path);
+    penScale *= ScaleOf(t);
+    t.reset();
+  }
+  path.setFillRule(FState.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   QRectF bounds = t.mapRect(path.controlPointRect());
-  const double grow = (hasPen ? FState.Pen.Width * penScale * ScaleOf(t) : 0) + 2;
+  const double grow = (hasPen ? std::abs(FState.Pen.Width) * penScale * ScaleOf(t) : 0) + 2;
   bounds.adjust(-grow, -grow, grow, grow);
   if (!Prepare(t, bounds)) return;
   QColor penColor = FState.Pen.Color;
@@ -731,8 +744,9 @@ namespace {
 // A frame-inside pen draws its whole width within the shape's box.
 QRectF InsideFrame(QRectF box, const TPenSpec& pen) {
   box = box.normalized();
-  if ((pen.Style & PS_STYLE_MASK) == PS_INSIDEFRAME && pen.Width > 1) {
-    const double h = std::min({pen.Width / 2, box.width() / 2, box.height() / 2});
+  const double width = std::abs(pen.Width);
+  if ((pen.Style & PS_STYLE_MASK) == PS_INSIDEFRAME && width > 1) {
+    const double h = std::min({width / 2, box.width() / 2, box.height() / 2});
     box.adjust(h, h, -h, -h);
   }
   return box;
@@ -1319,7 +1333,7 @@ void TGdiPlayer::SelectClipPath(int mode) {
 void TGdiPlayer::WidenPath() {
   if (FInPath || FPath.isEmpty()) return;
   QPainterPathStroker stroker;
-  stroker.setWidth(std::max(1.0, FState.Pen.Width * ScaleOf(LogicalToDevice())));
+  stroker.setWidth(std::max(1.0, std::abs(FState.Pen.Width) * ScaleOf(LogicalToDevice())));
   FPath = stroker.createStroke(FPath);
 }
 

@@ -165,6 +165,40 @@ TEST_P(TMetafileDraw, ArcsAreDrawnWithThePenOnly) {
   EXPECT_EQ(At(img, 60, 36), kBg);
 }
 
+TEST_P(TMetafileDraw, PiesTurnTheSameWayOnAnUpwardMapping) {
+  W->SetMapMode(MM_ANISOTROPIC);
+  W->SetWindowOrg(0, 96);
+  W->SetWindowExt(96, -96);
+  W->SetViewportOrg(0, 0);
+  W->SetViewportExt(96, 96);
+  W->SelectObject(W->CreatePen(PS_NULL, 0, 0));
+  W->SelectObject(W->CreateBrush(BS_SOLID, CR(kBlue)));
+  // From three o'clock to twelve, twelve being up here too: the upper right quarter.
+  W->ArcShape(1, 0, 0, 96, 96, 96, 48, 48, 96);
+  const QImage img = Render(W->Finish());
+  EXPECT_EQ(At(img, 70, 26), kBlue);
+  EXPECT_EQ(At(img, 26, 26), kBg);
+  EXPECT_EQ(At(img, 26, 70), kBg);
+  EXPECT_EQ(At(img, 70, 70), kBg);
+}
+
+TEST_P(TMetafileDraw, PensKeepTheirWidthInFineUnits) {
+  // Many units a pixel (more than a 16-bit pen width reaches in the enhanced file): the
+  // pen's width of five pixels in those units stays five pixels.
+  const int unit = GetParam() ? 100000 : 100;
+  W->SetMapMode(MM_ANISOTROPIC);
+  W->SetWindowOrg(0, 0);
+  W->SetWindowExt(96 * unit, 96 * unit);
+  W->SetViewportOrg(0, 0);
+  W->SetViewportExt(96, 96);
+  W->SelectObject(W->CreatePen(PS_SOLID, 5 * unit, CR(kRed)));
+  W->MoveTo(10 * unit, 48 * unit);
+  W->LineTo(80 * unit, 48 * unit);
+  const QImage img = Render(W->Finish());
+  EXPECT_EQ(Ink(img, kBg, {40, 0, 41, 96}).Height(), 5);
+  EXPECT_EQ(At(img, 40, 48), kRed);
+}
+
 // ---- Text ----
 
 TEST_P(TMetafileDraw, TextIsPlacedByItsAlignment) {
