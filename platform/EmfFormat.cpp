@@ -148,7 +148,7 @@ TRegionSpec ReadRegionData(TByteReader r) {
   region.Rects.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     const int32_t l = r.S32(), t = r.S32(), rt = r.S32(), b = r.S32();
-    if (rt > l && b > t) region.Rects.emplace_back(QPoint(l, t), QPoint(rt - 1, b - 1));
+    if (rt > l && b > t) region.Rects.push_back(TRect{l, t, rt, b});
   }
   return region;
 }

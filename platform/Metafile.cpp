@@ -203,8 +203,12 @@ const std::string& TMetafile::Name() const {
 void TMetafile::StretchDraw(QImage& image, const TRect& dest, const QRegion* clip) const {
   if (Empty() || dest.IsEmpty() || image.isNull()) return;
   const TMetafileData& d = *FData;
-  QRegion area(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()));
-  area &= QRegion(image.rect());
+  // The part of the destination on the image, worked out without overflowing.
+  const int l = int(std::max<int64_t>(dest.Left, 0)), t = int(std::max<int64_t>(dest.Top, 0));
+  const int r = int(std::min<int64_t>(dest.Right, image.width()));
+  const int b = int(std::min<int64_t>(dest.Bottom, image.height()));
+  if (r <= l || b <= t) return;
+  QRegion area(QRect(QPoint(l, t), QPoint(r - 1, b - 1)));
   if (clip) area &= *clip;
   if (area.isEmpty() || d.Frame.width() <= 0 || d.Frame.height() <= 0) return;
   QPainter painter(&image);
@@ -212,7 +216,8 @@ void TMetafile::StretchDraw(QImage& image, const TRect& dest, const QRegion* cli
   TPlaySetup s = d.Initial;
   s.Painter = &painter;
   s.BaseClip = area;
-  const double sx = dest.Width() / d.Frame.width(), sy = dest.Height() / d.Frame.height();
+  const double sx = (double(dest.Right) - dest.Left) / d.Frame.width();
+  const double sy = (double(dest.Bottom) - dest.Top) / d.Frame.height();
   s.DeviceToDest =
       QTransform(sx, 0, 0, sy, dest.Left - d.Frame.left() * sx, dest.Top - d.Frame.top() * sy);
   TGdiPlayer player(s);

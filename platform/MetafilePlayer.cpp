@@ -72,6 +72,11 @@ int ClampRound(double v) {
   return int(std::lround(std::clamp(v, -kCoordLimit, kCoordLimit)));
 }
 
+// The rectangle in floating point, without int arithmetic that could overflow.
+QRectF ToRectF(const TRect& r) {
+  return QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom));
+}
+
 // How much a transform scales lengths, on average.
 double ScaleOf(const QTransform& t) { return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21())); }
 
@@ -1130,8 +1135,8 @@ QRegion TGdiPlayer::RegionToDest(const TRegionSpec& region) {
   const QTransform t = region.DeviceUnits ? FDeviceToDest : LogicalToDest();
   std::vector<pixman_box32_t> boxes;
   boxes.reserve(region.Rects.size());
-  for (const QRect& r : region.Rects) {
-    const QRect d = ToDestRect(t.mapRect(QRectF(r)));
+  for (const TRect& r : region.Rects) {
+    const QRect d = ToDestRect(t.mapRect(ToRectF(r)));
     if (!d.isEmpty()) boxes.push_back({d.left(), d.top(), d.right() + 1, d.bottom() + 1});
   }
   // One step from the list: the union comes back in the sorted, banded form that QRegion
@@ -1207,8 +1212,8 @@ void TGdiPlayer::OffsetClipRgn(QPointF d) {
 
 void TGdiPlayer::FillRegion(const TRegionSpec& region, const TBrushSpec& brush) {
   if (!Drawing()) {
-    for (const QRect& r : region.Rects)
-      Measure(region.DeviceUnits ? QRectF(r) : LogicalToDevice().mapRect(QRectF(r)));
+    for (const TRect& r : region.Rects)
+      Measure(region.DeviceUnits ? ToRectF(r) : LogicalToDevice().mapRect(ToRectF(r)));
     return;
   }
   const QRegion area = RegionToDest(region) & CurrentClip();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "MetafileDib.h"
+#include "Types.h"
 
 namespace vx::metafile {
 
@@ -136,9 +137,10 @@ struct TPaletteSpec {
   std::shared_ptr<const std::vector<QRgb>> Colors;
 };
 
-// A region as a list of rectangles, in logical units (WMF) or device units (EMF).
+// A region as a list of rectangles, in logical units (WMF) or device units (EMF); each
+// holds columns Left … Right − 1 and rows Top … Bottom − 1.
 struct TRegionSpec {
-  std::vector<QRect> Rects;
+  std::vector<TRect> Rects;
   bool DeviceUnits = false;
 };
 

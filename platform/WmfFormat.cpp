@@ -203,7 +203,7 @@ TRegionSpec TWmfPlayback::ReadRegion(TByteReader& r) {
     for (uint16_t j = 0; j + 1 < count; j += 2) {
       const int16_t left = r.S16(), right = r.S16();
       if (right > left && bottom > top)
-        region.Rects.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        region.Rects.push_back(TRect{left, top, right, bottom});
     }
     if (count % 2) r.Skip(2);
     r.U16();  // the count again

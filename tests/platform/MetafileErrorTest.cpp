@@ -3,6 +3,7 @@
 // and draw without reading outside their bytes (the sanitizer build watches that).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "Errors.h"
@@ -226,12 +227,92 @@ TEST(MetafileErrors, BrokenFilesNameTheFileAndTheFault) {
   }
 }
 
+// Loads and draws; a broken file may only fail with EInvalidGraphic.
+void Exercise(const TBytes& bytes) {
+  EXPECT_NO_THROW(FuzzMetafile(bytes.data(), bytes.size()));
+}
+
 TEST(MetafileErrors, MissingFilesNameThePath) {
   try {
     TMetafile::FromFile("/nonexistent/picture.wmf");
     ADD_FAILURE() << "loaded a file that is not there";
   } catch (const EInvalidGraphic& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/picture.wmf"), std::string::npos);
+  }
+}
+
+// Coordinates, sizes and transforms at the ends of their ranges are drawn as far as they
+// can be, or left out, without overflow, hang or fault; what follows them still draws.
+TEST(MetafileErrors, ExtremeValuesDrawWithoutFault) {
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  for (const bool emf : {false, true}) {
+    SCOPED_TRACE(emf ? "emf" : "wmf");
+    const int lo = emf ? kMin : -32768, hi = emf ? kMax : 32767;
+    auto w = NewWriter(emf);
+    w->SaveDC();
+    w->SelectObject(w->CreatePen(PS_SOLID, hi, CR(kRed)));
+    w->SelectObject(w->CreateBrush(BS_HATCHED, CR(kBlue), HS_VERTICAL));
+    w->SelectObject(w->CreateFont(lo, hi, true, "Arial", hi));
+    w->Rectangle(lo, lo, hi, hi);
+    w->Ellipse(hi, hi, lo, lo);
+    w->RoundRect(lo, lo, hi, hi, hi, lo);
+    w->ArcShape(1, lo, lo, hi, hi, hi, 0, 0, hi);
+    w->ArcShape(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    w->Polygon({{lo, lo}, {hi, lo}, {lo, hi}, {hi, hi}});
+    w->Polyline({{lo, 0}, {hi, 0}});
+    w->IntersectClipRect(lo, lo, hi, hi);
+    w->ExcludeClipRect(hi, hi, lo, lo);
+    w->SelectClipRects({{lo, lo, hi, hi}, {hi, hi, lo, lo}, {0, 0, 96, 96}});
+    w->TextOut(hi, lo, "extreme");
+    w->ExtTextOut(lo, hi, ETO_OPAQUE | ETO_CLIPPED, TRect{lo, lo, hi, hi}, "dx", {hi, lo});
+    const TDibBytes dib = MakeDib(2, 2, 24, false, {}, [](int x, int) { return x ? kRed : kBlue; });
+    w->StretchDib(lo, lo, hi, hi, lo, lo, hi, hi, dib);
+    w->StretchDib(0, 0, 96, 96, 0, 0, 0, 0, dib);
+    w->BitBlt(hi, hi, hi, hi, hi, hi, dib);
+    w->PatBlt(lo, lo, hi, hi, 0x00F00021);
+    w->SetMapMode(MM_ANISOTROPIC);
+    w->SetWindowExt(1, 1);
+    w->SetViewportExt(hi, hi);
+    w->Rectangle(-3, -3, 3, 3);
+    w->TextOut(0, 0, "huge");
+    w->SetWindowExt(hi, lo);
+    w->SetViewportExt(1, -1);
+    w->Rectangle(lo, lo, hi, hi);
+    w->TextOut(0, 0, "tiny");
+    if (auto* e = dynamic_cast<TEmfWriter*>(w.get())) {
+      e->SetWorldTransform({1e30f, 0, 0, 1e30f, 1e30f, -1e30f});
+      e->Rectangle(0, 0, 1, 1);
+      e->SetWorldTransform({std::numeric_limits<float>::infinity(), 0, 0, 1, 0, 0});
+      e->SetWorldTransform({std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0});
+      e->ModifyWorldTransform({1e-30f, 0, 0, 1e-30f, 0, 0}, 2);
+      e->Rectangle(lo, lo, hi, hi);
+      e->Ints(41, {0, 0, -1, 0x7F800000, 0x7FC00000});  // AngleArc: radius 2^32 − 1, inf, NaN
+      e->Ints(31, {kMin, -1, kMax, 0});                   // ScaleViewportExtEx
+      e->Ints(26, {kMax, kMin});                          // OffsetClipRgn
+      e->BeginPath();
+      e->MoveTo(lo, lo);
+      e->PolyBezierTo({{hi, lo}, {lo, hi}, {hi, hi}});
+      e->EndPath();
+      e->SelectClipPath(1);
+      e->BeginPath();
+      e->Ellipse(lo, lo, hi, hi);
+      e->EndPath();
+      e->Ints(66, {});  // WidenPath
+      e->StrokePath();
+    }
+    for (int i = 0; i < 10000; ++i) w->SaveDC();
+    w->RestoreDC(kMin);
+    w->RestoreDC(1);
+    w->SelectObject(w->CreatePen(PS_NULL, 0, 0));
+    w->SelectObject(w->CreateBrush(BS_SOLID, CR(kGreen)));
+    w->Rectangle(40, 40, 56, 56);
+    const TBytes bytes = w->Finish();
+    QImage img;
+    ASSERT_NO_THROW(img = Render(bytes));
+    EXPECT_EQ(At(img, 48, 48), kGreen);
+    ASSERT_NO_THROW(Render(bytes, 300, 200, TRect{kMin / 2, kMin / 2, kMax / 2, kMax / 2}));
+    Exercise(bytes);
   }
 }
 
@@ -285,11 +366,6 @@ TBytes RichEmf() {
   w.ArcShape(2, 0, 0, 40, 40, 40, 20, 20, 0);
   w.PatBlt(80, 80, 10, 10, 0x00550009);
   return w.Finish();
-}
-
-// Loads and draws; a broken file may only fail with EInvalidGraphic.
-void Exercise(const TBytes& bytes) {
-  EXPECT_NO_THROW(FuzzMetafile(bytes.data(), bytes.size()));
 }
 
 TEST(MetafileErrors, CutCopiesLoadOrFailCleanly) {
