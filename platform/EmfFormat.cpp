@@ -327,8 +327,7 @@ void TEmfPlayback::Text(uint32_t type, TByteReader& r) {
   }
   const uint32_t offDx = r.U32();
   const bool wide = type == EMR_EXTTEXTOUTW;
-  const TByteReader chars =
-      r.Sub(offString, uint64_t(count) * (wide ? 2 : 1), "the text");
+  const TByteReader chars = r.Sub(offString, uint64_t(count) * (wide ? 2 : 1), "the text");
   QString text;
   if (wide) {
     text.resize(qsizetype(count));

@@ -4,9 +4,10 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "Errors.h"
@@ -24,8 +25,8 @@ struct TMetafileData {
   TEmfHeader Emf;
   int32_t Width = 0;
   int32_t Height = 0;
-  QRectF Frame;         // the device units that fill the destination rectangle
-  TPlaySetup Initial;   // the mapping the records start from
+  QRectF Frame;        // the device units that fill the destination rectangle
+  TPlaySetup Initial;  // the mapping the records start from
 };
 
 }  // namespace metafile
@@ -143,7 +144,7 @@ void LoadEmf(TMetafileData& d) {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, std::strerror(errno));
+  if (!in) Fail(path, std::generic_category().message(errno));
   std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) Fail(path, "read error");
   return data;
@@ -190,10 +191,18 @@ TMetafile TMetafile::FromFile(const std::string& path) {
   return FromBytes(data.data(), data.size(), path);
 }
 
-int32_t TMetafile::Width() const { return FData ? FData->Width : 0; }
-int32_t TMetafile::Height() const { return FData ? FData->Height : 0; }
-bool TMetafile::Empty() const { return Width() == 0 || Height() == 0; }
-bool TMetafile::Enhanced() const { return FData && FData->Enhanced; }
+int32_t TMetafile::Width() const {
+  return FData ? FData->Width : 0;
+}
+int32_t TMetafile::Height() const {
+  return FData ? FData->Height : 0;
+}
+bool TMetafile::Empty() const {
+  return Width() == 0 || Height() == 0;
+}
+bool TMetafile::Enhanced() const {
+  return FData && FData->Enhanced;
+}
 
 const std::string& TMetafile::Name() const {
   static const std::string kNone;

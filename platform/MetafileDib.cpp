@@ -47,7 +47,8 @@ THeader ReadHeader(TByteReader& r) {
     h.BitCount = r.U16();
     return h;
   }
-  if (h.Size < 40) throw TMalformed("a bitmap header has the unknown size " + std::to_string(h.Size));
+  if (h.Size < 40)
+    throw TMalformed("a bitmap header has the unknown size " + std::to_string(h.Size));
   r.Need(h.Size - 4, "a bitmap header");
   const size_t start = r.Pos() - 4;
   h.Width = r.S32();
@@ -73,7 +74,9 @@ THeader ReadHeader(TByteReader& r) {
   return h;
 }
 
-bool Indexed(int bits) { return bits == 1 || bits == 2 || bits == 4 || bits == 8; }
+bool Indexed(int bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+}
 
 // Reads the colour table of `count` entries in the form `usage` names.
 std::vector<QRgb> ReadColors(TByteReader& r, uint32_t count, bool core, uint32_t usage,
@@ -172,8 +175,8 @@ struct TChannel {
 
 }  // namespace
 
-bool ParseDib(TByteReader info, TByteReader bits, uint32_t usage,
-              const std::vector<QRgb>& palette, TDib& out) {
+bool ParseDib(TByteReader info, TByteReader bits, uint32_t usage, const std::vector<QRgb>& palette,
+              TDib& out) {
   THeader h;
   if (!ParseCommon(info, usage, palette, out, h)) return false;
   TakeBits(out, bits);
@@ -229,8 +232,10 @@ QImage DecodeDib(const TDib& dib, bool keepAlpha) {
         for (int32_t x = 0; x < w; ++x) dst[x] = colors[src[x]];
         break;
       case 24:
-        for (int32_t x = 0; x < w; ++x)
-          dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+        for (int32_t x = 0; x < w; ++x) {
+          const uint8_t* p = src + size_t(x) * 3;
+          dst[x] = qRgb(p[2], p[1], p[0]);
+        }
         break;
       case 16:
       case 32: {

@@ -32,8 +32,8 @@ struct TDib {
 // Reads a bitmap whose header and colour table are `info` and whose rows are `bits`.
 // Returns false for the compressed forms we do not draw (run-length, JPEG, PNG); throws
 // TMalformed when the header is invalid or the rows do not fit in `bits`.
-bool ParseDib(TByteReader info, TByteReader bits, uint32_t usage,
-              const std::vector<QRgb>& palette, TDib& out);
+bool ParseDib(TByteReader info, TByteReader bits, uint32_t usage, const std::vector<QRgb>& palette,
+              TDib& out);
 
 // The same for a packed bitmap: header, colour table and rows one after the other.
 bool ParsePackedDib(TByteReader packed, uint32_t usage, const std::vector<QRgb>& palette,

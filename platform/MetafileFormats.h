@@ -41,8 +41,8 @@ void PlayWmf(const uint8_t* data, size_t size, const TWmfHeader& header, TGdiPla
 // ---- Enhanced metafiles ----
 
 struct TEmfHeader {
-  TRect Bounds;  // device units, right and bottom included
-  TRect Frame;   // 0.01 mm
+  TRect Bounds;        // device units, right and bottom included
+  TRect Frame;         // 0.01 mm
   QSizeF Device;       // the reference device in pixels
   QSizeF Millimeters;  // … and in millimetres
   uint32_t Bytes = 0;

@@ -78,7 +78,9 @@ QRectF ToRectF(const TRect& r) {
 }
 
 // How much a transform scales lengths, on average.
-double ScaleOf(const QTransform& t) { return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21())); }
+double ScaleOf(const QTransform& t) {
+  return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+}
 
 // Whether the rectangles overlap, counting touching edges (a line has no area).
 bool Overlaps(const QRectF& a, const QRect& b) {
@@ -118,11 +120,11 @@ QFont::StyleHint StyleHintFor(const QString& face, uint8_t pitchAndFamily) {
   }
   if (pitchAndFamily & FIXED_PITCH) return QFont::TypeWriter;
   const QString f = face.toLower();
-  static const char* const kMono[] = {"courier", "consolas", "lucida console", "fixedsys",
-                                      "terminal", "mono"};
+  static const char* const kMono[] = {"courier",  "consolas", "lucida console",
+                                      "fixedsys", "terminal", "mono"};
   for (const char* m : kMono)
     if (f.contains(QLatin1String(m))) return QFont::TypeWriter;
-  static const char* const kSerif[] = {"times", "georgia", "garamond", "book antiqua",
+  static const char* const kSerif[] = {"times",    "georgia", "garamond", "book antiqua",
                                        "palatino", "cambria", "ms serif", "century"};
   for (const char* s : kSerif)
     if (f.contains(QLatin1String(s))) return QFont::Serif;
@@ -225,7 +227,9 @@ const QTransform& TGdiPlayer::LogicalToDevice() {
   return FLogicalToDevice;
 }
 
-QTransform TGdiPlayer::LogicalToDest() { return LogicalToDevice() * FDeviceToDest; }
+QTransform TGdiPlayer::LogicalToDest() {
+  return LogicalToDevice() * FDeviceToDest;
+}
 
 void TGdiPlayer::SetMapMode(int mode) {
   if (mode < MM_TEXT || mode > MM_ANISOTROPIC || mode == FState.MapMode) return;
@@ -256,9 +260,13 @@ void TGdiPlayer::SetViewportExt(QSizeF s) {
   MappingChanged();
 }
 
-void TGdiPlayer::OffsetWindowOrg(QPointF d) { SetWindowOrg(FState.WindowOrg + d); }
+void TGdiPlayer::OffsetWindowOrg(QPointF d) {
+  SetWindowOrg(FState.WindowOrg + d);
+}
 
-void TGdiPlayer::OffsetViewportOrg(QPointF d) { SetViewportOrg(FState.ViewportOrg + d); }
+void TGdiPlayer::OffsetViewportOrg(QPointF d) {
+  SetViewportOrg(FState.ViewportOrg + d);
+}
 
 void TGdiPlayer::ScaleWindowExt(int32_t xNum, int32_t xDen, int32_t yNum, int32_t yDen) {
   if (xDen == 0 || yDen == 0) return;
@@ -429,8 +437,7 @@ QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale) const {
   if (style == PS_NULL) return QPen(Qt::NoPen);
   // A negative width counts as its size.
   const double width = std::abs(spec.Width) * scale;
-  const bool cosmetic =
-      !(width > 0) || (spec.Extended && !(spec.Style & PS_GEOMETRIC));
+  const bool cosmetic = !(width > 0) || (spec.Extended && !(spec.Style & PS_GEOMETRIC));
   // Plain pens wider than one unit draw solid lines whatever their style.
   if (!spec.Extended && std::abs(spec.Width) > 1 && style != PS_INSIDEFRAME) style = PS_SOLID;
   QPen pen(spec.Color);
@@ -700,7 +707,8 @@ void TGdiPlayer::PolyDraw(const QPolygonF& points, const std::vector<uint8_t>& t
     } else if (kind == PT_LINETO) {
       path.lineTo(points[qsizetype(i)]);
     } else {
-      path.cubicTo(points[qsizetype(i)], points[qsizetype(i + 1)], points[qsizetype(i + 2)]);
+      const qsizetype at = qsizetype(i);
+      path.cubicTo(points[at], points[at + 1], points[at + 2]);
       i += 2;
     }
     if (types[i] & PT_CLOSEFIGURE) {
@@ -1265,7 +1273,9 @@ void TGdiPlayer::InvertRegion(const TRegionSpec& region) {
   FPainter->fillRect(area.boundingRect(), Qt::white);
 }
 
-void TGdiPlayer::PaintRegion(const TRegionSpec& region) { FillRegion(region, FState.Brush); }
+void TGdiPlayer::PaintRegion(const TRegionSpec& region) {
+  FillRegion(region, FState.Brush);
+}
 
 // ---- Paths ----
 
@@ -1275,7 +1285,9 @@ void TGdiPlayer::BeginPath() {
   FFigureOpen = false;
 }
 
-void TGdiPlayer::EndPath() { FInPath = false; }
+void TGdiPlayer::EndPath() {
+  FInPath = false;
+}
 
 void TGdiPlayer::AbortPath() {
   FPath = QPainterPath();

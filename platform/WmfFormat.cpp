@@ -123,8 +123,7 @@ QPolygonF ReadPoints(TByteReader& r, uint32_t count) {
 
 class TWmfPlayback {
  public:
-  TWmfPlayback(TGdiPlayer& player, uint16_t objects, TWmfScan* scan)
-      : P(player), FScan(scan) {
+  TWmfPlayback(TGdiPlayer& player, uint16_t objects, TWmfScan* scan) : P(player), FScan(scan) {
     FObjects.reserve(std::min<size_t>(objects, 1024));
   }
 
@@ -202,8 +201,7 @@ TRegionSpec TWmfPlayback::ReadRegion(TByteReader& r) {
     r.Need(uint64_t(count) * 2 + 2, "a region scan line");
     for (uint16_t j = 0; j + 1 < count; j += 2) {
       const int16_t left = r.S16(), right = r.S16();
-      if (right > left && bottom > top)
-        region.Rects.push_back(TRect{left, top, right, bottom});
+      if (right > left && bottom > top) region.Rects.push_back(TRect{left, top, right, bottom});
     }
     if (count % 2) r.Skip(2);
     r.U16();  // the count again
@@ -366,8 +364,7 @@ void TWmfPlayback::Record(uint16_t function, TByteReader r) {
       const QPointF end = ReadPointYX(r);
       const QPointF start = ReadPointYX(r);
       const QRectF box = ReadRectBRTL(r);
-      P.Arc(function == META_ARC ? akArc : function == META_PIE ? akPie : akChord, box, start,
-            end);
+      P.Arc(function == META_ARC ? akArc : function == META_PIE ? akPie : akChord, box, start, end);
       break;
     }
     case META_SETPIXEL: {

@@ -206,8 +206,11 @@ TEST_P(TMetafileDraw, TextIsPlacedByItsAlignment) {
     uint32_t Align;
     int X, Y;
   };
-  const TCase cases[] = {{0, 20, 30}, {TA_RIGHT, 70, 30}, {TA_CENTER, 48, 30},
-                         {TA_BASELINE, 20, 60}, {TA_BOTTOM, 20, 60}};
+  const TCase cases[] = {{0, 20, 30},
+                         {TA_RIGHT, 70, 30},
+                         {TA_CENTER, 48, 30},
+                         {TA_BASELINE, 20, 60},
+                         {TA_BOTTOM, 20, 60}};
   for (const TCase& c : cases) {
     auto w = NewWriter(GetParam());
     w->SelectObject(w->CreateFont(-20, 400, false, "Arial"));
@@ -378,9 +381,9 @@ TEST_P(TMetafileDraw, StretchedBitmapsOfEveryDepthLandPixelForPixel) {
 
 TEST_P(TMetafileDraw, BitmapRecordsMirrorCutAndCopy) {
   const TDibBytes dib = TestDib(24, false);
-  W->StretchDib(50, 0, -40, 20, 0, 0, 4, 2, dib);   // mirrored
-  W->StretchDib(60, 0, 20, 20, 1, 0, 2, 2, dib);    // columns 1 and 2
-  W->StretchDib(0, 30, 40, 10, 0, 1, 4, 1, dib);    // one row, counted from the bottom
+  W->StretchDib(50, 0, -40, 20, 0, 0, 4, 2, dib);  // mirrored
+  W->StretchDib(60, 0, 20, 20, 1, 0, 2, 2, dib);   // columns 1 and 2
+  W->StretchDib(0, 30, 40, 10, 0, 1, 4, 1, dib);   // one row, counted from the bottom
   W->BitBlt(50, 50, 4, 2, 0, 0, dib);
   W->StretchBlt(10, 60, 20, 20, 2, 0, 2, 2, dib);
   const QImage img = Render(W->Finish());
@@ -402,7 +405,7 @@ TEST_P(TMetafileDraw, RasterOperationsCombineWithWhatIsThere) {
   W->Rectangle(0, 0, 40, 40);
   W->StretchDib(0, 0, 20, 40, 0, 0, 1, 1, green, 0x00660046);  // SRCINVERT
   W->SelectObject(W->CreateBrush(BS_SOLID, CR(kBlue)));
-  W->PatBlt(50, 0, 20, 20, 0x00F00021);  // PATCOPY
+  W->PatBlt(50, 0, 20, 20, 0x00F00021);   // PATCOPY
   W->PatBlt(50, 30, 20, 20, 0x00000042);  // BLACKNESS
   W->PatBlt(50, 60, 20, 20, 0x00550009);  // DSTINVERT
   const QImage img = Render(W->Finish());
@@ -424,12 +427,18 @@ TEST_P(TMetafileDraw, ClipRectanglesAndRegionsLimitDrawing) {
   const std::vector<TCase> cases = {
       {"intersect",
        [](TMetafileWriter& w) { w.IntersectClipRect(20, 20, 60, 60); },
-       {{{40, 40}, true}, {{20, 20}, true}, {{59, 59}, true}, {{60, 60}, false}, {{10, 40}, false}}},
+       {{{40, 40}, true},
+        {{20, 20}, true},
+        {{59, 59}, true},
+        {{60, 60}, false},
+        {{10, 40}, false}}},
       {"exclude",
        [](TMetafileWriter& w) { w.ExcludeClipRect(20, 20, 60, 60); },
        {{{40, 40}, false}, {{10, 10}, true}, {{70, 40}, true}}},
       {"region",
-       [](TMetafileWriter& w) { w.SelectClipRects({{10, 10, 30, 30}, {60, 60, 90, 90}}); },
+       [](TMetafileWriter& w) {
+         w.SelectClipRects({{10, 10, 30, 30}, {60, 60, 90, 90}});
+       },
        {{{20, 20}, true}, {{75, 75}, true}, {{45, 45}, false}, {{20, 75}, false}}},
       {"region narrowed",
        [](TMetafileWriter& w) {
@@ -579,7 +588,7 @@ TEST_P(TMetafileDraw, PenAndBrushRasterOperations) {
   W->SetRop2(7);  // R2_XORPEN
   W->Rectangle(0, 0, 40, 40);
   W->Rectangle(20, 0, 60, 40);  // the overlap is inverted twice
-  W->SetRop2(11);  // R2_NOP
+  W->SetRop2(11);               // R2_NOP
   W->Rectangle(0, 50, 40, 90);
   const QImage img = Render(W->Finish());
   EXPECT_EQ(At(img, 10, 20), (~kBg) & 0xFFFFFF);

@@ -84,10 +84,14 @@ TEST(MetafileErrors, BrokenFilesNameTheFileAndTheFault) {
        },
        "the polygon points runs past"},
       {"wmf zero units per inch",
-       [] { return TWmfWriter(true, {0, 0, 100, 100}, 0).Finish(); },
+       [] {
+         return TWmfWriter(true, {0, 0, 100, 100}, 0).Finish();
+       },
        "0 units per inch"},
       {"wmf huge bounding box",
-       [] { return TWmfWriter(true, {-32768, -32768, 32767, 32767}, 1).Finish(); },
+       [] {
+         return TWmfWriter(true, {-32768, -32768, 32767, 32767}, 1).Finish();
+       },
        "more than the limit"},
       {"wmf huge window",
        [] {
@@ -177,7 +181,9 @@ TEST(MetafileErrors, BrokenFilesNameTheFileAndTheFault) {
        },
        "add up to"},
       {"emf huge frame",
-       [] { return TEmfWriter({0, 0, 2000000000, 2000000000}).Finish(); },
+       [] {
+         return TEmfWriter({0, 0, 2000000000, 2000000000}).Finish();
+       },
        "more than the limit"},
       {"emf region with a huge rectangle count",
        [] {
@@ -288,8 +294,8 @@ TEST(MetafileErrors, ExtremeValuesDrawWithoutFault) {
       e->ModifyWorldTransform({1e-30f, 0, 0, 1e-30f, 0, 0}, 2);
       e->Rectangle(lo, lo, hi, hi);
       e->Ints(41, {0, 0, -1, 0x7F800000, 0x7FC00000});  // AngleArc: radius 2^32 − 1, inf, NaN
-      e->Ints(31, {kMin, -1, kMax, 0});                   // ScaleViewportExtEx
-      e->Ints(26, {kMax, kMin});                          // OffsetClipRgn
+      e->Ints(31, {kMin, -1, kMax, 0});                 // ScaleViewportExtEx
+      e->Ints(26, {kMax, kMin});                        // OffsetClipRgn
       e->BeginPath();
       e->MoveTo(lo, lo);
       e->PolyBezierTo({{hi, lo}, {lo, hi}, {hi, hi}});
@@ -360,8 +366,9 @@ TBytes RichEmf() {
   w.RoundRect(40, 0, 80, 30, 10, 10);
   w.ExtSelectClipRgn({{0, 0, 50, 50}, {60, 60, 90, 90}}, 2);
   w.ExtTextOut(5, 50, ETO_OPAQUE, TRect{0, 45, 80, 70}, "Text", {7, 7, 7, 7});
-  w.StretchBlt(60, 0, 30, 20, 0, 0, 4, 2,
-               MakeDib(4, 2, 32, true, {}, [](int x, int y) { return uint32_t(x * 0x401020 + y); }));
+  w.StretchBlt(60, 0, 30, 20, 0, 0, 4, 2, MakeDib(4, 2, 32, true, {}, [](int x, int y) {
+                 return uint32_t(x * 0x401020 + y);
+               }));
   w.RestoreDC(-1);
   w.ArcShape(2, 0, 0, 40, 40, 40, 20, 20, 0);
   w.PatBlt(80, 80, 10, 10, 0x00550009);
@@ -386,8 +393,8 @@ TEST(MetafileErrors, CutCopiesLoadOrFailCleanly) {
 
 TEST(MetafileErrors, CorruptedCopiesLoadOrFailCleanly) {
   std::mt19937 random(20240611);
-  const uint32_t kValues[] = {0, 1, 2, 3, 0xFF, 0xFFFF, 0x7FFF, 0x8000, 0x7FFFFFFF, 0x80000000,
-                              0xFFFFFFFF, 0x10000, 1000000};
+  const uint32_t kValues[] = {0,      1,          2,          3,          0xFF,    0xFFFF, 0x7FFF,
+                              0x8000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 1000000};
   for (const bool emf : {false, true}) {
     SCOPED_TRACE(emf ? "emf" : "wmf");
     const TBytes whole = emf ? RichEmf() : RichWmf();

@@ -18,12 +18,21 @@ TEST(MetafileSize, ComesFromEachKindOfHeader) {
     int W, H;
   };
   const std::vector<TCase> cases = {
-      {"placeable, twips", [] { return TWmfWriter(true, {0, 0, 1440, 720}, 1440).Finish(); }, 96,
-       48},
+      {"placeable, twips",
+       [] {
+         return TWmfWriter(true, {0, 0, 1440, 720}, 1440).Finish();
+       },
+       96, 48},
       {"placeable, around the origin",
-       [] { return TWmfWriter(true, {-100, -50, 100, 50}, 96).Finish(); }, 200, 100},
+       [] {
+         return TWmfWriter(true, {-100, -50, 100, 50}, 96).Finish();
+       },
+       200, 100},
       {"placeable, upside-down box",
-       [] { return TWmfWriter(true, {0, 600, 1200, 0}, 600).Finish(); }, 192, 96},
+       [] {
+         return TWmfWriter(true, {0, 600, 1200, 0}, 600).Finish();
+       },
+       192, 96},
       {"plain, window",
        [] {
          TWmfWriter w(false);
@@ -48,13 +57,25 @@ TEST(MetafileSize, ComesFromEachKindOfHeader) {
        },
        100, 50},
       {"plain, nothing", [] { return TWmfWriter(false).Finish(); }, 0, 0},
-      {"enhanced, frame", [] { return TEmfWriter({0, 0, 2540, 1270}).Finish(); }, 96, 48},
+      {"enhanced, frame",
+       [] {
+         return TEmfWriter({0, 0, 2540, 1270}).Finish();
+       },
+       96, 48},
       {"enhanced, frame not at the origin",
-       [] { return TEmfWriter({1000, 1000, 1000 + 5080, 1000 + 2540}).Finish(); }, 192, 96},
+       [] {
+         return TEmfWriter({1000, 1000, 1000 + 5080, 1000 + 2540}).Finish();
+       },
+       192, 96},
       {"enhanced, bounds without a frame",
-       [] { return TEmfWriter({0, 0, 0, 0}, {0, 0, 49, 29}).Finish(); }, 50, 30},
+       [] {
+         return TEmfWriter({0, 0, 0, 0}, {0, 0, 49, 29}).Finish();
+       },
+       50, 30},
       {"enhanced, bounds of a finer device",
-       [] { return TEmfWriter({0, 0, 0, 0}, {0, 0, 99, 59}, {1920, 1920}, {254, 254}).Finish(); },
+       [] {
+         return TEmfWriter({0, 0, 0, 0}, {0, 0, 99, 59}, {1920, 1920}, {254, 254}).Finish();
+       },
        50, 30},
   };
   for (const TCase& c : cases) {
@@ -129,7 +150,11 @@ TEST(EnhancedMetafile, WorldTransformsComposeInTheirOrder) {
     TRect Expected;
   };
   const std::vector<TCase> cases = {
-      {"set", [](TEmfWriter& w) { w.SetWorldTransform({2, 0, 0, 2, 10, 5}); }, {10, 5, 30, 25}},
+      {"set",
+       [](TEmfWriter& w) {
+         w.SetWorldTransform({2, 0, 0, 2, 10, 5});
+       },
+       {10, 5, 30, 25}},
       {"left multiply: scale first",
        [](TEmfWriter& w) {
          w.SetWorldTransform({1, 0, 0, 1, 10, 0});
@@ -353,7 +378,7 @@ TEST(EnhancedMetafile, PatternBrushesAndAlphaBlending) {
 
 TEST(WindowsMetafile, NewObjectsTakeTheLowestFreeSlot) {
   TWmfWriter w;
-  const int pen = w.CreatePen(PS_NULL, 0, 0);          // slot 0
+  const int pen = w.CreatePen(PS_NULL, 0, 0);           // slot 0
   const int blue = w.CreateBrush(BS_SOLID, CR(kBlue));  // slot 1
   w.SelectObject(pen);
   w.DeleteObject(pen);

@@ -55,7 +55,9 @@ inline QImage Render(const TBytes& bytes, int w = 96, int h = 96,
   return image;
 }
 
-inline uint32_t At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+inline uint32_t At(const QImage& image, int x, int y) {
+  return image.pixel(x, y) & 0xFFFFFF;
+}
 
 // The pixels of a part of the image that are not `bg`.
 struct TInk {

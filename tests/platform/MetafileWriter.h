@@ -18,7 +18,9 @@ namespace vx::test {
 
 using TBytes = std::vector<uint8_t>;
 
-inline void Put8(TBytes& b, uint32_t v) { b.push_back(uint8_t(v)); }
+inline void Put8(TBytes& b, uint32_t v) {
+  b.push_back(uint8_t(v));
+}
 inline void Put16(TBytes& b, uint32_t v) {
   b.push_back(uint8_t(v));
   b.push_back(uint8_t(v >> 8));
@@ -32,7 +34,9 @@ inline void PutF32(TBytes& b, float f) {
   std::memcpy(&v, &f, 4);
   Put32(b, v);
 }
-inline void Append(TBytes& b, const TBytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+inline void Append(TBytes& b, const TBytes& more) {
+  b.insert(b.end(), more.begin(), more.end());
+}
 inline void PadTo(TBytes& b, size_t multiple) {
   while (b.size() % multiple) b.push_back(0);
 }
@@ -45,7 +49,9 @@ inline void Poke16(TBytes& b, size_t at, uint32_t v) {
 }
 
 // A colour as the records store it: 0x00BBGGRR.
-constexpr uint32_t ColorRef(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
+constexpr uint32_t ColorRef(int r, int g, int b) {
+  return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+}
 
 // A device-independent bitmap: header with colour table, and rows.
 struct TDibBytes {
@@ -60,8 +66,7 @@ struct TDibBytes {
 
 // A W × H bitmap of `bits` per pixel. For 1, 4 and 8 bits `value(x, y)` is a colour index
 // into `palette` (0xRRGGBB entries); otherwise it is the colour 0xRRGGBB itself.
-inline TDibBytes MakeDib(int w, int h, int bits, bool topDown,
-                         const std::vector<uint32_t>& palette,
+inline TDibBytes MakeDib(int w, int h, int bits, bool topDown, const std::vector<uint32_t>& palette,
                          const std::function<uint32_t(int, int)>& value) {
   TDibBytes d;
   Put32(d.Info, 40);
@@ -325,8 +330,8 @@ class TWmfWriter : public TMetafileWriter {
     DeleteObject(region);
   }
 
-  void StretchDib(int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const TDibBytes& dib, uint32_t rop = kSrcCopy) override {
+  void StretchDib(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const TDibBytes& dib,
+                  uint32_t rop = kSrcCopy) override {
     TBytes p;
     Put32(p, rop);
     Put16(p, 0);  // DIB_RGB_COLORS
@@ -342,8 +347,8 @@ class TWmfWriter : public TMetafileWriter {
     Append(p, dib.Packed());
     Add(0x0940, p);
   }
-  void StretchBlt(int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const TDibBytes& dib, uint32_t rop = kSrcCopy) override {
+  void StretchBlt(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const TDibBytes& dib,
+                  uint32_t rop = kSrcCopy) override {
     TBytes p;
     Put32(p, rop);
     for (int v : {sh, sw, sy, sx, h, w, y, x}) Put16(p, uint32_t(v));
@@ -562,8 +567,8 @@ class TEmfWriter : public TMetafileWriter {
     return p;
   }
 
-  void StretchDib(int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const TDibBytes& dib, uint32_t rop = kSrcCopy) override {
+  void StretchDib(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const TDibBytes& dib,
+                  uint32_t rop = kSrcCopy) override {
     TBytes p(16, 0);
     for (int v : {x, y, sx, sy, sw, sh}) Put32(p, uint32_t(v));
     const size_t offBmi = 80, offBits = offBmi + dib.Info.size();
@@ -580,8 +585,8 @@ class TEmfWriter : public TMetafileWriter {
               uint32_t rop = kSrcCopy) override {
     Blt(76, x, y, w, h, sx, sy, w, h, &dib, rop);
   }
-  void StretchBlt(int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const TDibBytes& dib, uint32_t rop = kSrcCopy) override {
+  void StretchBlt(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const TDibBytes& dib,
+                  uint32_t rop = kSrcCopy) override {
     Blt(77, x, y, w, h, sx, sy, sw, sh, &dib, rop);
   }
   void PatBlt(int x, int y, int w, int h, uint32_t rop) override {
@@ -594,7 +599,8 @@ class TEmfWriter : public TMetafileWriter {
     const uint32_t headerSize = 108;
     Put32(out, 1);
     Put32(out, headerSize);
-    for (int v : {FBounds.Left, FBounds.Top, FBounds.Right, FBounds.Bottom}) Put32(out, uint32_t(v));
+    for (int v : {FBounds.Left, FBounds.Top, FBounds.Right, FBounds.Bottom})
+      Put32(out, uint32_t(v));
     for (int v : {FFrame.Left, FFrame.Top, FFrame.Right, FFrame.Bottom}) Put32(out, uint32_t(v));
     Put32(out, 0x464D4520);
     Put32(out, 0x10000);
