@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -36,6 +35,7 @@ using namespace metafile;
 namespace {
 
 constexpr double kScreenPxPerMm = 96 / 25.4;
+constexpr uint64_t kMaxMetafileBytes = uint64_t(256) << 20;
 
 [[noreturn]] void Fail(const std::string& name, const std::string& why) {
   throw EInvalidGraphic("Cannot read picture \"" + name + "\": " + why);
@@ -143,10 +143,17 @@ void LoadEmf(TMetafileData& d) {
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) Fail(path, std::generic_category().message(errno));
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(path, "read error");
+  const std::streamoff size = in.tellg();
+  if (size < 0) Fail(path, "its size cannot be read");
+  // Far above any real picture; a file this large is not read into memory to find out.
+  if (uint64_t(size) > kMaxMetafileBytes)
+    Fail(path, "the file is " + std::to_string(size) + " bytes, more than the limit of " +
+                   std::to_string(kMaxMetafileBytes) + " bytes for a metafile");
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), size)) Fail(path, "read error");
   return data;
 }
 

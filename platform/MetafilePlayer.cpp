@@ -362,7 +362,7 @@ void TGdiPlayer::Measure(const QRectF& deviceRect) {
 bool TGdiPlayer::Prepare(const QTransform& transform, const QRectF& destBounds) {
   if (!WithinLimit(destBounds) || !Finite(transform)) return false;
   if (!Overlaps(destBounds, FBaseBounds)) return false;
-  const QRegion clip = CurrentClip();
+  const QRegion& clip = CurrentClip();
   if (clip.isEmpty() || !Overlaps(destBounds, clip.boundingRect())) return false;
   if (!FClipApplied) {
     FPainter->resetTransform();
@@ -1158,17 +1158,19 @@ QRegion TGdiPlayer::RegionToDest(const TRegionSpec& region) {
   return result;
 }
 
-QRegion TGdiPlayer::CurrentClip() const {
-  return FState.Clip ? *FState.Clip & FBaseClip : FBaseClip;
+const QRegion& TGdiPlayer::CurrentClip() const {
+  return FState.Clip ? *FState.Clip : FBaseClip;
 }
 
 void TGdiPlayer::SetClip(std::optional<QRegion> clip) {
+  // Kept within the drawable area, so that drawing needs no intersection of its own.
+  if (clip) *clip &= FBaseClip;
   FState.Clip = std::move(clip);
   FClipApplied = false;
 }
 
 void TGdiPlayer::Combine(const QRegion& region, int mode) {
-  QRegion current = CurrentClip();
+  QRegion current = CurrentClip();  // a copy to combine
   switch (mode) {
     case RGN_AND:
       current &= region;
@@ -1214,8 +1216,7 @@ void TGdiPlayer::OffsetClipRgn(QPointF d) {
   if (!Drawing() || !FState.Clip) return;
   const QTransform t = LogicalToDest();
   const QPointF shift = t.map(d) - t.map(QPointF(0, 0));
-  FState.Clip->translate(ClampRound(shift.x()), ClampRound(shift.y()));
-  FClipApplied = false;
+  SetClip(FState.Clip->translated(ClampRound(shift.x()), ClampRound(shift.y())));
 }
 
 void TGdiPlayer::FillRegion(const TRegionSpec& region, const TBrushSpec& brush) {

@@ -282,7 +282,7 @@ class TGdiPlayer {
     int ArcDirection = AD_COUNTERCLOCKWISE;
     QPointF BrushOrg{0, 0};
     QPointF Position{0, 0};
-    std::optional<QRegion> Clip;  // painter pixels; none means unclipped
+    std::optional<QRegion> Clip;  // painter pixels within the base clip; none: unclipped
   };
 
   const QTransform& LogicalToDevice();
@@ -307,7 +307,7 @@ class TGdiPlayer {
   // Clip helpers, all in painter pixels.
   QRect ToDestRect(const QRectF& r) const;
   QRegion RegionToDest(const TRegionSpec& region);
-  QRegion CurrentClip() const;
+  const QRegion& CurrentClip() const;
   void SetClip(std::optional<QRegion> clip);
   void Combine(const QRegion& region, int mode);
 

@@ -446,6 +446,12 @@ TEST_P(TMetafileDraw, ClipRectanglesAndRegionsLimitDrawing) {
          w.IntersectClipRect(0, 0, 70, 70);
        },
        {{{20, 20}, true}, {{65, 65}, true}, {{80, 80}, false}}},
+      {"moved",
+       [](TMetafileWriter& w) {
+         w.IntersectClipRect(20, 20, 40, 40);
+         w.OffsetClipRgn(30, 0);
+       },
+       {{{60, 30}, true}, {{30, 30}, false}, {{60, 50}, false}}},
       {"restored",
        [](TMetafileWriter& w) {
          w.SaveDC();

@@ -3,6 +3,10 @@
 // and draw without reading outside their bytes (the sanitizer build watches that).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <random>
 
@@ -238,13 +242,32 @@ void Exercise(const TBytes& bytes) {
   EXPECT_NO_THROW(FuzzMetafile(bytes.data(), bytes.size()));
 }
 
-TEST(MetafileErrors, MissingFilesNameThePath) {
-  try {
-    TMetafile::FromFile("/nonexistent/picture.wmf");
-    ADD_FAILURE() << "loaded a file that is not there";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/picture.wmf"), std::string::npos);
+TEST(MetafileErrors, FilesAreReadWholeAndNamedInErrors) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("metafile_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, const TBytes& bytes) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+  };
+  const TMetafile good = TMetafile::FromFile(write("good.emf", SmallEmf()));
+  EXPECT_EQ(good.Width(), 96);
+  EXPECT_TRUE(good.Enhanced());
+  TBytes cut = SmallWmf();
+  cut.resize(cut.size() - 4);
+  for (const std::string& path :
+       {write("cut.wmf", cut), dir.string(), (dir / "missing.wmf").string()}) {
+    SCOPED_TRACE(path);
+    try {
+      TMetafile::FromFile(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+    }
   }
+  std::filesystem::remove_all(dir);
 }
 
 // Coordinates, sizes and transforms at the ends of their ranges are drawn as far as they

@@ -162,6 +162,7 @@ class TMetafileWriter {
 
   virtual void IntersectClipRect(int l, int t, int r, int b) = 0;
   virtual void ExcludeClipRect(int l, int t, int r, int b) = 0;
+  virtual void OffsetClipRgn(int dx, int dy) = 0;
   // The clip becomes the union of the rectangles.
   virtual void SelectClipRects(const std::vector<TRect>& rects) = 0;
 
@@ -324,6 +325,7 @@ class TWmfWriter : public TMetafileWriter {
 
   void IntersectClipRect(int l, int t, int r, int b) override { Words(0x0416, {b, r, t, l}); }
   void ExcludeClipRect(int l, int t, int r, int b) override { Words(0x0415, {b, r, t, l}); }
+  void OffsetClipRgn(int dx, int dy) override { Words(0x0220, {dy, dx}); }
   void SelectClipRects(const std::vector<TRect>& rects) override {
     const int region = CreateRegion(rects);
     Words(0x012C, {region});
@@ -545,6 +547,7 @@ class TEmfWriter : public TMetafileWriter {
 
   void IntersectClipRect(int l, int t, int r, int b) override { Ints(30, {l, t, r, b}); }
   void ExcludeClipRect(int l, int t, int r, int b) override { Ints(29, {l, t, r, b}); }
+  void OffsetClipRgn(int dx, int dy) override { Ints(26, {dx, dy}); }
   void SelectClipRects(const std::vector<TRect>& rects) override {
     ExtSelectClipRgn(rects, 5 /* RGN_COPY */);
   }
