@@ -88,6 +88,17 @@ bool Overlaps(const QRectF& a, const QRect& b) {
          a.top() <= b.bottom() + 1;
 }
 
+// Whether the transform stretches one direction more than eight times another (or
+// flattens everything), by the singular values of its linear part.
+bool Squeezed(const QTransform& t) {
+  const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+  const double sum = a * a + b * b + c * c + d * d, det = std::abs(a * d - b * c);
+  const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
+  const double large = std::sqrt((sum + root) / 2);
+  const double small = std::sqrt(std::max(0.0, (sum - root) / 2));
+  return !(small > 0) || large > 8 * small;
+}
+
 // The angle Qt's arcs use for the point where the ray from the centre of `box` towards
 // `p` meets the ellipse.
 double ArcAngle(const QRectF& box, QPointF p) {
@@ -965,17 +976,32 @@ void TGdiPlayer::Text(QPointF ref, const QString& text, const std::vector<double
       if (FState.BkMode == OPAQUE) FPainter->fillRect(cell, FState.BkColor);
       FPainter->setFont(qfont);
       FPainter->setPen(FState.TextColor);
+      // Glyphs squeezed far more along one axis than the other go in as outlines: the
+      // glyph cache would hand them to a rasteriser that fails on them, and Qt 6.4 does
+      // not survive that failure.
+      const bool outlines = Squeezed(paint);
+      if (outlines) FPainter->setRenderHint(QPainter::Antialiasing, true);
+      auto run = [&](QPointF at, const QString& s) {
+        if (outlines) {
+          QPainterPath glyphs;
+          glyphs.addText(at, qfont, s);
+          FPainter->fillPath(glyphs, FState.TextColor);
+        } else {
+          FPainter->drawText(at, s);
+        }
+      };
       if (useDx) {
         double x = x0;
         for (qsizetype i = 0; i < text.size();) {
           const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-          FPainter->drawText(QPointF(x, base), text.mid(i, n));
+          run(QPointF(x, base), text.mid(i, n));
           for (qsizetype j = 0; j < n; ++j) x += dx[size_t(i + j)] * k;
           i += n;
         }
       } else {
-        FPainter->drawText(QPointF(x0, base), text);
+        run(QPointF(x0, base), text);
       }
+      if (outlines) FPainter->setRenderHint(QPainter::Antialiasing, false);
     }
   }
   if (updateCp && (FState.TextAlign & TA_CENTER) != TA_CENTER) {

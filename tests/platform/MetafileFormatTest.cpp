@@ -203,6 +203,18 @@ TEST(EnhancedMetafile, WorldTransformsComposeInTheirOrder) {
   }
 }
 
+TEST(EnhancedMetafile, TextOnANearlyFlatTransformIsDrawn) {
+  // A large font sheared almost flat: drawn as outlines, a thin smear of ink.
+  TEmfWriter w;
+  w.SetWorldTransform({1, 0, 1, 0.001f, 0, 40});
+  w.SelectObject(w.CreateFont(-1400, 700, true, "Arial"));
+  w.SetBkMode(TRANSPARENT);
+  w.TextOut(0, 0, "Text");
+  const TInk ink = Ink(Render(w.Finish()));
+  EXPECT_FALSE(ink.Empty());
+  EXPECT_LE(ink.Height(), 4);
+}
+
 TEST(EnhancedMetafile, MetricModesUseTheReferenceDeviceAndPointUp) {
   TEmfWriter w;  // 96 pixels per inch
   w.SetMapMode(MM_LOMETRIC);
