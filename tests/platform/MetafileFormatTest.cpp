@@ -209,10 +209,12 @@ TEST(EnhancedMetafile, TextOnANearlyFlatTransformIsDrawn) {
   w.SetWorldTransform({1, 0, 1, 0.001f, 0, 40});
   w.SelectObject(w.CreateFont(-1400, 700, true, "Arial"));
   w.SetBkMode(TRANSPARENT);
-  w.TextOut(0, 0, "Text");
+  w.SetTextAlign(TA_BASELINE);
+  w.TextOut(0, 0, "Text here");
   const TInk ink = Ink(Render(w.Finish()));
-  EXPECT_FALSE(ink.Empty());
-  EXPECT_LE(ink.Height(), 4);
+  EXPECT_GT(ink.Count, 50);
+  EXPECT_GE(ink.Top, 37);
+  EXPECT_LE(ink.Bottom, 40);
 }
 
 TEST(EnhancedMetafile, MetricModesUseTheReferenceDeviceAndPointUp) {
