@@ -30,7 +30,6 @@ enum : uint32_t {
   EMR_SETWINDOWORGEX = 10,
   EMR_SETVIEWPORTEXTEX = 11,
   EMR_SETVIEWPORTORGEX = 12,
-  EMR_SETBRUSHORGEX = 13,
   EMR_EOF = 14,
   EMR_SETPIXELV = 15,
   EMR_SETMAPMODE = 17,
@@ -508,9 +507,6 @@ void TEmfPlayback::Record(uint32_t type, TByteReader& r) {
     case EMR_SETVIEWPORTORGEX:
       P.SetViewportOrg(ReadPoint(r));
       break;
-    case EMR_SETBRUSHORGEX:
-      P.SetBrushOrg(ReadPoint(r));
-      break;
     case EMR_SETPIXELV: {
       const QPointF p = ReadPoint(r);
       P.SetPixel(p, Color(r.U32()));
@@ -746,7 +742,8 @@ void TEmfPlayback::Record(uint32_t type, TByteReader& r) {
       Text(type, r);
       break;
     default:
-      // Comments (including EMF+ records), palettes being changed, colour management,
+      // Comments (including EMF+ records), brush origins (patterns lie on the pixel grid
+      // of the destination), palettes being changed, colour management,
       // masks and parallelogram blits, flood fills, OpenGL, escapes, and anything
       // unknown: nothing to draw.
       break;

@@ -203,9 +203,7 @@ class TGdiPlayer {
   void SetRop2(int rop) { FState.Rop2 = rop; }
   void SetStretchBltMode(int mode) { FState.StretchMode = mode; }
   void SetArcDirection(int dir) { FState.ArcDirection = dir; }
-  void SetBrushOrg(QPointF p) { FState.BrushOrg = p; }
   const std::vector<QRgb>& Palette() const;
-  const TBrushSpec& Brush() const { return FState.Brush; }
 
   // Lines and shapes, in logical units.
   void MoveTo(QPointF p);
@@ -231,9 +229,12 @@ class TGdiPlayer {
             const std::optional<QRectF>& rect);
 
   // Bitmaps: the part `src` of the bitmap (pixels, top row 0) stretched into `dest`
-  // (logical units), combined with the ternary raster operation `rop`. With `alpha`, the
-  // bitmap's own alpha and a constant alpha of 0…255 blend it over what is there.
+  // (logical units); extents of opposite signs mirror it.
+  // DrawDib combines it with the ternary raster operation `rop`; operations without a
+  // source fill `dest` as PatBlt does, with the brush, black, white or inverted.
   void DrawDib(QRectF dest, QRectF src, const TDib& dib, uint32_t rop);
+  // AlphaBlend lays it over what is there with a constant alpha of 0…255 and, with
+  // `perPixel`, the bitmap's own premultiplied alpha.
   void AlphaBlend(QRectF dest, QRectF src, const TDib& dib, int constantAlpha, bool perPixel);
   void PatBlt(QRectF dest, uint32_t rop);
 
@@ -280,7 +281,6 @@ class TGdiPlayer {
     int Rop2 = R2_COPYPEN;
     int StretchMode = 1;  // BLACKONWHITE
     int ArcDirection = AD_COUNTERCLOCKWISE;
-    QPointF BrushOrg{0, 0};
     QPointF Position{0, 0};
     std::optional<QRegion> Clip;  // painter pixels within the base clip; none: unclipped
   };
