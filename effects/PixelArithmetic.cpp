@@ -9,6 +9,7 @@
 #include "PixelRoutines.h"
 #include "Raster.h"
 #include "Styles.h"
+#include "Vectorize.h"
 
 namespace vx {
 
@@ -28,7 +29,7 @@ constexpr TRandJump kLaneStep = RandJump(kLanes);
 
 // One row of the dissolve: pixel i gets the (i + 1)-th draw after `seed` and is copied when
 // that drawn seed lies below `threshold` (the draw is then below the percentage).
-void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed, uint32_t threshold) {
+VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed, uint32_t threshold) {
   // lane[j] holds the drawn seed of pixel i + j of the current block of kLanes pixels.
   uint32_t lane[kLanes];
   for (int32_t j = 0; j < kLanes; ++j)
@@ -53,7 +54,7 @@ void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed, uint32_t 
 
 }  // namespace
 
-void BlendPixels(TPixel* dst, const TPixel* src, size_t count, const TByteWeights& weights) {
+VX_VECTOR_CLONES void BlendPixels(TPixel* dst, const TPixel* src, size_t count, const TByteWeights& weights) {
   // b + ⌊w·(s − b)/256⌋ = ⌊((256 − w)·b + w·s)/256⌋, as 256·b is a multiple of 256. The sum
   // is at most 256·255, so it is exact in 16 bits and vectorises eight bytes per multiply.
   // A byte whose weight is 0 comes out unchanged.

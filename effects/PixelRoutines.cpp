@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MulDiv.h"
+#include "Vectorize.h"
 
 namespace vx {
 
@@ -19,7 +20,7 @@ inline int32_t Clamp255(int32_t v) {
 }
 
 // Adds ramp[i] to red, green and blue of p[i], each clamped to 0…255.
-void ShadeSpan(TPixel* p, const int32_t* ramp, int32_t n) {
+VX_VECTOR_CLONES void ShadeSpan(TPixel* p, const int32_t* ramp, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     const TPixel q = p[i];
     const int32_t a = ramp[i];
@@ -31,7 +32,7 @@ void ShadeSpan(TPixel* p, const int32_t* ramp, int32_t n) {
 }
 
 // Adds a to red, green and blue of every pixel of p[0 … n), each clamped to 0…255.
-void ShadeRow(TPixel* p, int32_t a, int32_t n) {
+VX_VECTOR_CLONES void ShadeRow(TPixel* p, int32_t a, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     const TPixel q = p[i];
     const TPixel b = TPixel(Clamp255(int32_t(q & 0xFF) + a));
@@ -48,7 +49,7 @@ inline TPixel BlendByte(TPixel d, TPixel s, uint32_t w) {
   return (d + TPixel(int32_t((s - d) * w) >> 8)) & 0xFF;
 }
 
-void BlendSpan(TPixel* dst, const TPixel* src, int32_t n, uint32_t w) {
+VX_VECTOR_CLONES void BlendSpan(TPixel* dst, const TPixel* src, int32_t n, uint32_t w) {
   for (int32_t i = 0; i < n; ++i) {
     const TPixel d = dst[i], s = src[i];
     dst[i] = (d & 0xFF000000u) | BlendByte(d >> 16 & 0xFF, s >> 16 & 0xFF, w) << 16 |

@@ -11,6 +11,7 @@
 
 #include "Random.h"
 #include "Styles.h"
+#include "Vectorize.h"
 
 namespace vx {
 
@@ -25,7 +26,7 @@ std::vector<TPixel>& ColumnMask(int32_t W) {
 }
 
 // dst := src where the mask is set; a select the compiler turns into vector code.
-void SelectRow(TPixel* __restrict dst, const TPixel* __restrict src, const TPixel* __restrict mask,
+VX_VECTOR_CLONES void SelectRow(TPixel* __restrict dst, const TPixel* __restrict src, const TPixel* __restrict mask,
                int32_t n) {
   for (int32_t x = 0; x < n; ++x) dst[x] = (src[x] & mask[x]) | (dst[x] & ~mask[x]);
 }
