@@ -1,12 +1,24 @@
 #include "Raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_HAVE_AVX2_PATH 1
+#endif
 
 namespace vx {
 
 namespace {
+
+#ifdef VX_HAVE_AVX2_PATH
+std::atomic<bool> UseVectorPaths{__builtin_cpu_supports("avx2") != 0};
+#else
+std::atomic<bool> UseVectorPaths{false};
+#endif
 
 void CheckRop(uint32_t rop) {
   if (rop != SRCCOPY) throw std::invalid_argument("only SRCCOPY raster operations are supported");
@@ -83,6 +95,81 @@ TAxisMap MapAxis(int32_t d, int32_t dn, int32_t s, int32_t sn, int32_t destSize,
   return a;
 }
 
+// A stretched row read through a column map, eight columns at a time: when the eight
+// source columns of a block lie within 16 neighbouring pixels, two loads and two in-register
+// permutes replace eight separate reads. Blocks that spread wider are read one by one.
+constexpr int32_t kBlock = 8;
+constexpr int32_t kWindow = 16;
+
+struct TBlockPlan {
+  int32_t Count = 0;
+  const int32_t* Base = nullptr;  // first source column of each block's window; −1: read singly
+  const int32_t* Offset = nullptr;  // kBlock offsets into the window per block
+};
+
+// Plans the blocks of the columns of a map; `storage` has room for 9 ints per block.
+TBlockPlan PlanBlocks(const int32_t* map, int32_t nCols, int32_t sourceWidth, int32_t* storage) {
+  TBlockPlan plan;
+  plan.Count = nCols / kBlock;
+  int32_t* base = storage;
+  int32_t* offset = storage + plan.Count;
+  for (int32_t b = 0; b < plan.Count; ++b) {
+    const int32_t* m = map + b * kBlock;
+    const int32_t lo = std::min(m[0], m[kBlock - 1]), hi = std::max(m[0], m[kBlock - 1]);
+    const bool fits = hi - lo < kWindow && lo + kWindow <= sourceWidth;
+    base[b] = fits ? lo : -1;
+    for (int32_t k = 0; k < kBlock; ++k) offset[b * kBlock + k] = fits ? m[k] - lo : 0;
+  }
+  plan.Base = base;
+  plan.Offset = offset;
+  return plan;
+}
+
+#ifdef VX_HAVE_AVX2_PATH
+__attribute__((target("avx2"))) void GatherBlocksAvx2(TPixel* d, const TPixel* s,
+                                                      const int32_t* map, const TBlockPlan& plan,
+                                                      int32_t b0, int32_t b1) {
+  const __m256i seven = _mm256_set1_epi32(kBlock - 1);
+  for (int32_t b = b0; b < b1; ++b) {
+    TPixel* out = d + b * kBlock;
+    const int32_t base = plan.Base[b];
+    if (base < 0) {
+      for (int32_t k = 0; k < kBlock; ++k) out[k] = s[map[b * kBlock + k]];
+      continue;
+    }
+    const __m256i offset =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.Offset + b * kBlock));
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base + kBlock));
+    const __m256i fromLo = _mm256_permutevar8x32_epi32(lo, offset);
+    const __m256i fromHi = _mm256_permutevar8x32_epi32(hi, offset);
+    const __m256i useHi = _mm256_cmpgt_epi32(offset, seven);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_blendv_epi8(fromLo, fromHi, useHi));
+  }
+}
+#endif
+
+// Columns [c0, c1) of a stretched row, counted from the first mapped column; d and map
+// start at that column.
+void GatherRow(TPixel* d, const TPixel* s, const int32_t* map, const TBlockPlan& plan, int32_t c0,
+               int32_t c1) {
+#ifdef VX_HAVE_AVX2_PATH
+  if (plan.Count > 0) {
+    const int32_t b0 = (c0 + kBlock - 1) / kBlock, b1 = std::min(c1 / kBlock, plan.Count);
+    if (b0 < b1) {
+      for (int32_t c = c0; c < b0 * kBlock; ++c) d[c] = s[map[c]];
+      GatherBlocksAvx2(d, s, map, plan, b0, b1);
+      for (int32_t c = b1 * kBlock; c < c1; ++c) d[c] = s[map[c]];
+      return;
+    }
+  }
+#else
+  (void)plan;
+#endif
+  for (int32_t c = c0; c < c1; ++c) d[c] = s[map[c]];
+}
+
 }  // namespace
 
 void BitBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src,
@@ -138,7 +225,9 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
   }
   TBitmap& db = dst.Bitmap();
   const TBitmap& sb = src.Bitmap();
-  int32_t* maps = dst.IndexScratch(size_t(db.Width()) + size_t(db.Height()));
+  // Column map, row map, and the block plan of the vector path, in one piece of scratch.
+  const size_t planSize = size_t(db.Width() / kBlock) * (kBlock + 1);
+  int32_t* maps = dst.IndexScratch(size_t(db.Width()) + size_t(db.Height()) + planSize);
   TAxisMap cols = MapAxis(x, w, sx, sw, db.Width(), sb.Width(), maps);
   TAxisMap rows = MapAxis(y, h, sy, sh, db.Height(), sb.Height(), maps + db.Width());
   if (cols.First >= cols.Last || rows.First >= rows.Last) return;
@@ -158,10 +247,13 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
   // Unmirrored 1:1 columns copy whole spans at once.
   bool contiguous = true;
   for (int32_t i = 1; i < nCols && contiguous; ++i) contiguous = cols.Map[i] == cols.Map[i - 1] + 1;
+  TBlockPlan plan;
+  if (!contiguous && UseVectorPaths.load(std::memory_order_relaxed) && nCols >= 2 * kBlock)
+    plan = PlanBlocks(cols.Map, nCols, int32_t(source.Stride), maps + db.Width() + db.Height());
 
   ForEachClipBox(dst, area, [&](const TRect& box) {
     const int32_t n = box.Width();
-    const int32_t* m = cols.Map + (box.Left - cols.First);
+    const int32_t c0 = box.Left - cols.First, c1 = box.Right - cols.First;
     int32_t prevSourceRow = -1;
     for (int32_t row = box.Top; row < box.Bottom; ++row) {
       const int32_t sr = rows.Map[row - rows.First];
@@ -172,11 +264,10 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
       }
       prevSourceRow = sr;
       const TPixel* s = source.Row(sr);
-      if (contiguous) {
-        std::memmove(d, s + m[0], size_t(n) * sizeof(TPixel));
-      } else {
-        for (int32_t i = 0; i < n; ++i) d[i] = s[m[i]];
-      }
+      if (contiguous)
+        std::memmove(d, s + cols.Map[c0], size_t(n) * sizeof(TPixel));
+      else
+        GatherRow(db.ScanLine(row) + cols.First, s, cols.Map, plan, c0, c1);
     }
   });
 }
@@ -230,6 +321,16 @@ void FillRect(TCanvas& canvas, const TRect& rect, TPixel pixel) {
     for (int32_t row = box.Top; row < box.Bottom; ++row)
       std::fill(b.ScanLine(row) + box.Left, b.ScanLine(row) + box.Right, pixel);
   });
+}
+
+bool SetRasterVectorPaths(bool enabled) {
+#ifdef VX_HAVE_AVX2_PATH
+  const bool available = __builtin_cpu_supports("avx2") != 0;
+#else
+  const bool available = false;
+#endif
+  UseVectorPaths.store(enabled && available, std::memory_order_relaxed);
+  return UseVectorPaths.load(std::memory_order_relaxed);
 }
 
 }  // namespace vx

@@ -62,4 +62,9 @@ TRect GetClipBox(const TCanvas& canvas);
 // Fills the rectangle with one pixel value, inside the clip.
 void FillRect(TCanvas& canvas, const TRect& rect, TPixel pixel);
 
+// Turns the vector paths of the blits on or off (they are on where the processor has them)
+// and says whether they are on. For tests and benchmarks that compare them with the plain
+// paths, which give the same pixels.
+bool SetRasterVectorPaths(bool enabled);
+
 }  // namespace vx

@@ -152,6 +152,46 @@ TEST(StretchBlt, WithClipRegionAndInOneBitmap) {
   }
 }
 
+// The vector path reads eight columns at a time through a window of 16 source pixels; it
+// must give the plain path's pixels for every ratio, offset, mirror and clip, including the
+// columns before the first and after the last whole block of a clip box.
+TEST(StretchBlt, VectorPathGivesThePlainPathsPixels) {
+  struct TCase {
+    int32_t DW, SX, SW;
+  };
+  const TCase cases[] = {{61, 0, 61},  {61, 0, 40},   {61, 3, 100}, {61, 0, 31},  {61, 0, 7},
+                         {64, 0, 127}, {64, 0, 129},  {-61, 0, 50}, {61, 50, -45}, {200, 0, 61},
+                         {33, 0, 70},  {17, 60, 16},  {95, -5, 60}, {61, 0, 122}, {61, 0, 121}};
+  const TRegion clips[] = {TRegion(), CreateEllipticRgn(3, 0, 58, 9),
+                           CreateRoundRectRgn(9, 1, 50, 8, 20, 6)};
+  for (const TCase& c : cases) {
+    for (const TRegion& clip : clips) {
+      SCOPED_TRACE(testing::Message() << "dest width " << c.DW << " from " << c.SX << "+" << c.SW
+                                      << (clip.IsNull() ? "" : " clipped"));
+      TBitmap src(130, 9);
+      test::FillUnique(src, kNewTag);
+      TBitmap plain(61, 9), fast(61, 9);
+      test::FillUnique(plain, kOldTag);
+      fast.Assign(plain);
+      SelectClipRgn(plain, clip);
+      SelectClipRgn(fast, clip);
+      const int32_t x = c.DW < 0 ? 60 : 0;
+      SetRasterVectorPaths(false);
+      StretchBlt(plain, x, 0, c.DW, 9, src, c.SX, 0, c.SW, 9);
+      SetRasterVectorPaths(true);
+      StretchBlt(fast, x, 0, c.DW, 9, src, c.SX, 0, c.SW, 9);
+      EXPECT_TRUE(SameImage(TImage(plain), fast));
+      TImage expected(61, 9);
+      for (int32_t yy = 0; yy < 9; ++yy)
+        for (int32_t xx = 0; xx < 61; ++xx) expected.At(xx, yy) = test::UniquePixel(kOldTag, 61, xx, yy);
+      ModelStretch(expected, TImage(src), x, 0, c.DW, 9, c.SX, 0, c.SW, 9,
+                   clip.IsNull() ? std::function<bool(int32_t, int32_t)>()
+                                 : [&](int32_t px, int32_t py) { return clip.Contains(px, py); });
+      EXPECT_TRUE(SameImage(expected, fast));
+    }
+  }
+}
+
 TEST(Clip, ExcludeIntersectAndRemove) {
   TPair p(20, 10, 20, 10);
   ExcludeClipRect(p.Dst, 5, 2, 15, 8);
