@@ -1,20 +1,25 @@
 // The main window's components and the settings panel: four tabs whose controls each write
 // one setting of the display, of the display interval or of the folder.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -59,6 +64,37 @@ QSpinBox* UpDownEdit(int minimum, int maximum, int step, int position, QWidget* 
   return edit;
 }
 
+// The desktop's style with tabs that keep only a little room around their captions.
+class TCompactTabStyle : public QProxyStyle {
+ public:
+  explicit TCompactTabStyle(QObject* owner) { setParent(owner); }
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 12;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+// The panel is laid out for an 11-pixel font of Tahoma's width. Where neither it nor a font
+// of the same width is installed, the desktop's font is made small enough for the longest
+// caption to fit the panel.
+QFont PanelFont() {
+  QFont font = QApplication::font();
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"Tahoma", "Liberation Sans", "Arial"})
+    if (installed.contains(QLatin1String(family))) {
+      font.setFamily(QLatin1String(family));
+      break;
+    }
+  const QString longest = QStringLiteral("Over Draw Images (same size only)");
+  for (int size = 11; size >= 9; --size) {
+    font.setPixelSize(size);
+    // The caption of a check box at the left of a tab, with room for the box itself.
+    if (QFontMetrics(font).horizontalAdvance(longest) <= kPanelWidth - 40) break;
+  }
+  return font;
+}
+
 QString PictureFilter() {
   // The registered picture kinds; file names on this system are case-sensitive, so both
   // spellings of each extension are offered.
@@ -77,11 +113,7 @@ QString PictureFilter() {
 
 void TMainForm::CreateComponents() {
   setWindowTitle(QStringLiteral("Pictavia"));
-  QFont font = this->font();
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(PanelFont());
 
   FCentral = new QWidget(this);
   FCentralLayout = new QHBoxLayout(FCentral);
@@ -92,7 +124,7 @@ void TMainForm::CreateComponents() {
   PageControl = new QTabWidget(FCentral);
   PageControl->setFixedWidth(kPanelWidth);
   // Tabs as narrow as their captions, so that all four fit the panel's width.
-  PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+  PageControl->tabBar()->setStyle(new TCompactTabStyle(this));
   FCentralLayout->addWidget(PageControl);
 
   Bevel1 = new QFrame(FCentral);
@@ -242,9 +274,8 @@ void TMainForm::CreateThanksTab() {
   PageControl->addTab(TabSheet4, QStringLiteral("Thanks"));
   Memo1 = new QPlainTextEdit(TabSheet4);
   Memo1->setPlainText(QStringLiteral(
-      "Thank you for watching: every picture and every transition here was drawn by "
-      "Pictavia itself.\n"
-      "Point it at a folder of your own pictures and enjoy the show."));
+      "Thank you for watching the show!\n"
+      "Every picture here is our own."));
   Memo1->setReadOnly(true);
   auto* layout = new QHBoxLayout(TabSheet4);
   layout->setContentsMargins(0, 0, 0, 0);
