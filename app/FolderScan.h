@@ -10,7 +10,7 @@ namespace vx {
 
 // The picture kinds of a slide show, by file extension (lower case, without the dot).
 inline constexpr std::array<std::string_view, 6> kSlideShowExtensions{"jpg", "jpeg", "bmp",
-                                                                      "ico", "emf", "wmf"};
+                                                                      "ico", "emf",  "wmf"};
 
 // True when the file name ends in one of the slide-show extensions, in any letter case.
 bool IsSlideShowFile(std::string_view name);

@@ -200,16 +200,14 @@ void TMainForm::CreateTransitionTab() {
   lblProgressStep = Place(new QLabel(QStringLiteral("Step (%):"), gbProgressControl), 42, 50);
   edtProgressStep = Place(UpDownEdit(1, 25, 1, 1, gbProgressControl), 131, 46, 52);
   lblProgressStep->setBuddy(edtProgressStep);
-  lblProgressDelay =
-      Place(new QLabel(QStringLiteral("Interval (ms):"), gbProgressControl), 42, 78);
+  lblProgressDelay = Place(new QLabel(QStringLiteral("Interval (ms):"), gbProgressControl), 42, 78);
   edtProgressDelay = Place(UpDownEdit(5, 1000, 5, 5, gbProgressControl), 131, 74, 52);
   lblProgressDelay->setBuddy(edtProgressDelay);
   ckExactTiming =
       Place(new QCheckBox(QStringLiteral("Preserve Exact Timing"), gbProgressControl), 40, 103);
   ckThreaded =
       Place(new QCheckBox(QStringLiteral("Use Separate Thread"), gbProgressControl), 40, 128);
-  rbProgressManual =
-      Place(new QRadioButton(QStringLiteral("Manual"), gbProgressControl), 16, 156);
+  rbProgressManual = Place(new QRadioButton(QStringLiteral("Manual"), gbProgressControl), 16, 156);
   tbProgress = new QSlider(Qt::Horizontal, gbProgressControl);
   tbProgress->setRange(0, 100);
   tbProgress->setPageStep(5);
@@ -258,7 +256,8 @@ void TMainForm::CreateImagesTab() {
   ckOverDraw =
       Place(new QCheckBox(QStringLiteral("Over Draw Images (same size only)"), TabSheet3), 8, 44);
   lblDisplayInterval = Place(new QLabel(QStringLiteral("Display Interval:"), TabSheet3), 8, 72);
-  lblDisplayIntervalValue = RightAlignedLabel(QStringLiteral("[ 1.0 Seconds ]"), 202, 72, TabSheet3);
+  lblDisplayIntervalValue =
+      RightAlignedLabel(QStringLiteral("[ 1.0 Seconds ]"), 202, 72, TabSheet3);
   tbDisplayInterval = new QSlider(Qt::Horizontal, TabSheet3);
   tbDisplayInterval->setRange(500, 9500);
   tbDisplayInterval->setSingleStep(500);
@@ -273,9 +272,9 @@ void TMainForm::CreateThanksTab() {
   TabSheet4 = new QWidget;
   PageControl->addTab(TabSheet4, QStringLiteral("Thanks"));
   Memo1 = new QPlainTextEdit(TabSheet4);
-  Memo1->setPlainText(QStringLiteral(
-      "Thank you for watching the show!\n"
-      "Every picture here is our own."));
+  Memo1->setPlainText(
+      QStringLiteral("Thank you for watching the show!\n"
+                     "Every picture here is our own."));
   Memo1->setReadOnly(true);
   auto* layout = new QHBoxLayout(TabSheet4);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -365,9 +364,9 @@ void TMainForm::cbStyleChange() {
 
 void TMainForm::rbProgressAutoClick() {
   Veloxa->SetManual(false);
-  for (QWidget* w : std::initializer_list<QWidget*>{lblProgressStep, edtProgressStep,
-                                                    lblProgressDelay, edtProgressDelay,
-                                                    ckExactTiming, ckThreaded})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblProgressStep, edtProgressStep, lblProgressDelay,
+                                       edtProgressDelay, ckExactTiming, ckThreaded})
     w->setEnabled(true);
   tbProgress->setEnabled(false);
   UpdateTimer();
@@ -375,9 +374,9 @@ void TMainForm::rbProgressAutoClick() {
 
 void TMainForm::rbProgressManualClick() {
   Veloxa->SetManual(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{lblProgressStep, edtProgressStep,
-                                                    lblProgressDelay, edtProgressDelay,
-                                                    ckExactTiming, ckThreaded})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblProgressStep, edtProgressStep, lblProgressDelay,
+                                       edtProgressDelay, ckExactTiming, ckThreaded})
     w->setEnabled(false);
   tbProgress->setEnabled(true);
   tbProgress->setPageStep(Veloxa->Step());

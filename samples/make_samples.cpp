@@ -164,7 +164,8 @@ double WordCoverage(const std::string& word, double x, double y, double pixel) {
 // The splash picture: the program's name over sliding panels of an evening sky.
 TRgb Splash(double u, double v, double aspect) {
   TRgb c = Mix({0.07, 0.08, 0.22}, {0.55, 0.20, 0.45}, Smooth(0.0, 1.0, v * 0.8 + u * 0.2));
-  c = Mix(c, {0.98, 0.62, 0.32}, 0.55 * Smooth(0.55, 1.0, v) * (1 - Smooth(0.0, 0.9, std::abs(u - 0.7))));
+  c = Mix(c, {0.98, 0.62, 0.32},
+          0.55 * Smooth(0.55, 1.0, v) * (1 - Smooth(0.0, 0.9, std::abs(u - 0.7))));
   // Translucent diagonal panels, as if caught in the middle of a transition.
   for (int i = 0; i < 5; ++i) {
     const double edge = (u * aspect + v * 0.55) - (0.35 + i * 0.34);

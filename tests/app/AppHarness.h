@@ -81,7 +81,9 @@ class TPictureFolder {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content.data(), qint64(content.size()));
   }
-  void AddFolder(const std::string& name) { ASSERT_TRUE(QDir(FDir.path()).mkdir(QString::fromStdString(name))); }
+  void AddFolder(const std::string& name) {
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(QString::fromStdString(name)));
+  }
 
  private:
   QTemporaryDir FDir;

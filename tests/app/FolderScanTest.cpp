@@ -19,19 +19,19 @@ TEST(FolderScan, TheSlideShowExtensionsCountInAnyLetterCase) {
     const char* Name;
     bool Shown;
   } cases[] = {
-      {"a.jpg", true},   {"a.JPG", true},    {"a.Jpeg", true},  {"a.bmp", true},
-      {"a.ICO", true},   {"a.emf", true},    {"a.WmF", true},   {"a.png", false},
-      {"a.gif", false},  {"a.jpg.txt", false}, {"jpg", false},  {"a.", false},
-      {"a.jpgx", false}, {"a.jp", false},    {"archive.tar.bmp", true},
+      {"a.jpg", true},      {"a.JPG", true},  {"a.Jpeg", true},
+      {"a.bmp", true},      {"a.ICO", true},  {"a.emf", true},
+      {"a.WmF", true},      {"a.png", false}, {"a.gif", false},
+      {"a.jpg.txt", false}, {"jpg", false},   {"a.", false},
+      {"a.jpgx", false},    {"a.jp", false},  {"archive.tar.bmp", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSlideShowFile(c.Name), c.Shown) << c.Name;
 }
 
 TEST(FolderScan, ListsPictureFilesDirectlyInTheFolderInNameOrder) {
   TPictureFolder folder;
-  for (const char* name : {"m.jpg", "Z.jpg", "a.JPG", "b.jpeg", "c.Bmp", "d.ico", "e.EMF",
-                           "f.wmf", "g.png", "h.txt", "noext", "x.jpg.txt", ".hidden.jpg",
-                           ".HIDDEN.BMP"})
+  for (const char* name : {"m.jpg", "Z.jpg", "a.JPG", "b.jpeg", "c.Bmp", "d.ico", "e.EMF", "f.wmf",
+                           "g.png", "h.txt", "noext", "x.jpg.txt", ".hidden.jpg", ".HIDDEN.BMP"})
     folder.AddFile(name);
   folder.AddFolder("sub.jpg");
   folder.AddFolder("inner");

@@ -142,10 +142,10 @@ TEST(MainFormStyle, EachTurnChangesTheStyleByTheChosenRule) {
     int Expected;
     const char* Label;
   } cases[] = {
-      {0, -1, 1, "[ #1 ]"},     // the first turn of a new show uses style 1
-      {0, 4, 6, "[ #6 ]"},      // style 5 is followed by 6
-      {0, 171, 1, "[ #1 ]"},    // and 172 by 1
-      {2, -1, 0, "[ #0 ]"},     // disabled keeps "Custom"
+      {0, -1, 1, "[ #1 ]"},   // the first turn of a new show uses style 1
+      {0, 4, 6, "[ #6 ]"},    // style 5 is followed by 6
+      {0, 171, 1, "[ #1 ]"},  // and 172 by 1
+      {2, -1, 0, "[ #0 ]"},   // disabled keeps "Custom"
       {2, 9, 10, "[ #10 ]"},
   };
   TPictureFolder folder;
@@ -187,8 +187,11 @@ TEST(MainFormInterval, TheSliderSetsTheTimerAndItsLabel) {
   const struct {
     int Position;
     const char* Label;
-  } cases[] = {{2500, "[ 2.5 Seconds ]"}, {9500, "[ 9.5 Seconds ]"}, {500, "[ 0.5 Seconds ]"},
-               {1000, "[ 1.0 Seconds ]"}, {1234, "[ 1.2 Seconds ]"}};
+  } cases[] = {{2500, "[ 2.5 Seconds ]"},
+               {9500, "[ 9.5 Seconds ]"},
+               {500, "[ 0.5 Seconds ]"},
+               {1000, "[ 1.0 Seconds ]"},
+               {1234, "[ 1.2 Seconds ]"}};
   TShow show({});
   for (const auto& c : cases) {
     show->tbDisplayInterval->setValue(c.Position);
@@ -343,9 +346,9 @@ TEST(MainFormManual, TheSliderMovesATransitionAndAutomaticModeFinishesIt) {
 
   f.rbProgressManual->setChecked(true);
   EXPECT_TRUE(f.Veloxa->Manual());
-  for (QWidget* w : std::initializer_list<QWidget*>{f.lblProgressStep, f.edtProgressStep,
-                                                    f.lblProgressDelay, f.edtProgressDelay,
-                                                    f.ckExactTiming, f.ckThreaded})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{f.lblProgressStep, f.edtProgressStep, f.lblProgressDelay,
+                                       f.edtProgressDelay, f.ckExactTiming, f.ckThreaded})
     EXPECT_FALSE(w->isEnabled());
   EXPECT_TRUE(f.tbProgress->isEnabled());
   EXPECT_EQ(f.tbProgress->pageStep(), 7);
@@ -488,8 +491,8 @@ TEST(MainFormErrors, AnUnreadableBackgroundIsReportedAndTheOldOneStays) {
 
 void DoubleClick(QWidget* w) {
   const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  QMouseEvent e(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton,
-                Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent e(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                Qt::NoModifier);
   QCoreApplication::sendEvent(w, &e);
 }
 

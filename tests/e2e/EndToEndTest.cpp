@@ -12,8 +12,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "X11Session.h"
@@ -57,8 +57,8 @@ class EndToEnd : public ::testing::Test {
   void Start(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{kProgram};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    FProgram = std::make_unique<TProcess>(argv, FServer->Environment(),
-                                          (FWork / "pictavia.log").string());
+    FProgram =
+        std::make_unique<TProcess>(argv, FServer->Environment(), (FWork / "pictavia.log").string());
   }
 
   std::string ProgramLog() const {
@@ -134,7 +134,9 @@ TEST_F(EndToEnd, TheWindowAppearsAndTheShowMovesOnByItself) {
     ASSERT_TRUE(WaitFor([&] {
       panel = ShowingPanel(*window);
       return !panel.empty() && panel != before;
-    })) << "turn " << turn << " never came\n" << ProgramLog();
+    })) << "turn "
+        << turn << " never came\n"
+        << ProgramLog();
   }
   EXPECT_TRUE(FProgram->Running());
 
@@ -223,7 +225,8 @@ struct TWindowEvents {
 
   static TWindowEvents Parse(const std::string& log) {
     TWindowEvents result;
-    const std::regex geometry(R"(window (0x[0-9a-f]+), \((-?\d+),(-?\d+)\), width (\d+), height (\d+))");
+    const std::regex geometry(
+        R"(window (0x[0-9a-f]+), \((-?\d+),(-?\d+)\), width (\d+), height (\d+))");
     const std::regex mapped(R"(^MapNotify event.*\n.*window (0x[0-9a-f]+))");
     const std::regex gone(R"(^(UnmapNotify|DestroyNotify) event.*\n.*window (0x[0-9a-f]+))");
     // Events are separated by blank lines.
@@ -291,7 +294,8 @@ TEST_F(EndToEnd, WithoutArgumentsTheSplashAppearsCentredBeforeTheMainWindow) {
       if (w.MappedAt->Width == window->Width && w.MappedAt->Height == window->Height) main = &w;
     }
     return splash != nullptr && main != nullptr && splash->Gone;
-  })) << "no 450 x 260 window was shown and closed again\n" << ProgramLog();
+  })) << "no 450 x 260 window was shown and closed again\n"
+      << ProgramLog();
   EXPECT_EQ(splash->MappedAt->X, (TXServer::kWidth - 450) / 2);
   EXPECT_EQ(splash->MappedAt->Y, (TXServer::kHeight - 260) / 2);
   EXPECT_LT(splash->MapOrder, main->MapOrder);

@@ -146,7 +146,8 @@ std::optional<TScreenImage> DecodeXwd(const std::string& data) {
   const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12);
   const uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16);
   const uint32_t colors = field(19);
-  if (version != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) return std::nullopt;
+  if (version != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24))
+    return std::nullopt;
   const size_t start = size_t(headerSize) + size_t(colors) * 12;
   if (data.size() < start + size_t(bytesPerLine) * height) return std::nullopt;
   auto channel = [](uint32_t pixel, uint32_t mask) {
@@ -160,12 +161,14 @@ std::optional<TScreenImage> DecodeXwd(const std::string& data) {
   image.Pixels.resize(size_t(width) * height);
   const size_t bytes = bitsPerPixel / 8;
   for (uint32_t y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const unsigned char*>(data.data()) + start + size_t(y) * bytesPerLine;
+    const auto* row =
+        reinterpret_cast<const unsigned char*>(data.data()) + start + size_t(y) * bytesPerLine;
     for (uint32_t x = 0; x < width; ++x) {
       const unsigned char* p = row + x * bytes;
       uint32_t pixel = 0;
       for (size_t b = 0; b < bytes; ++b)
-        pixel |= byteOrder == 0 ? uint32_t(p[b]) << (8 * b) : uint32_t(p[b]) << (8 * (bytes - 1 - b));
+        pixel |=
+            byteOrder == 0 ? uint32_t(p[b]) << (8 * b) : uint32_t(p[b]) << (8 * (bytes - 1 - b));
       image.Pixels[size_t(y) * width + x] =
           channel(pixel, redMask) << 16 | channel(pixel, greenMask) << 8 | channel(pixel, blueMask);
     }
@@ -178,15 +181,14 @@ std::unique_ptr<TXServer> TXServer::Start(const std::string& logFile) {
   // The server picks a free display number and writes it to the pipe.
   int fds[2];
   if (pipe(fds) != 0) return nullptr;
-  const std::string size =
-      std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+  const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
   std::unique_ptr<TXServer> server(new TXServer);
   {
     // The write end must be open in the child only: mark the read end close-on-exec.
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     server->FServer = std::make_unique<TProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 size, "-nolisten", "tcp"},
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
+                                 "-nolisten", "tcp"},
         std::vector<std::string>{}, logFile);
   }
   close(fds[1]);
