@@ -13,6 +13,9 @@ class TQtDialogs : public TDialogs {
   void Warning(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Cancel,
                     parent);
+    // At start-up the splash stays on top of everything: the warning must not hide behind
+    // it, or the program would seem to hang.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
   }
 

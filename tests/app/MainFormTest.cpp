@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "AppHarness.h"
@@ -463,6 +464,27 @@ TEST(MainFormErrors, AFolderOfBrokenPicturesEndsWithAnEmptyShow) {
   EXPECT_FALSE(show->Timer->isActive());
   show->TimerTimer();  // nothing to show: nothing happens
   EXPECT_FALSE(show->Veloxa->Busy());
+}
+
+// A graphic that cannot be drawn, so that starting a transition to it fails.
+class TUndrawable : public TGraphic {
+ public:
+  int32_t Width() const override { return 8; }
+  int32_t Height() const override { return 8; }
+  void Draw(TCanvas&, const TRect&) const override { throw std::runtime_error("cannot draw"); }
+  void LoadFromFile(const std::string&) override {}
+  std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TUndrawable>(); }
+};
+
+TEST(MainFormErrors, ATransitionThatCannotStartLeavesTheShowWaitingForTheNextTurn) {
+  TPictureFolder folder;
+  folder.AddPicture("a.bmp");
+  TShow show({folder.Path()});
+  ASSERT_TRUE(show.Loaded());
+  show->Veloxa->Picture().SetGraphic(std::make_unique<TUndrawable>());
+  EXPECT_THROW(show->TimerTimer(), std::runtime_error);
+  EXPECT_FALSE(show->Veloxa->Busy());
+  EXPECT_TRUE(show->Timer->isActive());
 }
 
 TEST(MainFormErrors, AnUnreadableBackgroundIsReportedAndTheOldOneStays) {
