@@ -68,8 +68,10 @@ void TPictureLoader::Run() {
       if (FStop) return;
       FResult = std::move(result);
     }
+    // The event is made before the fence, so that its making is visible to the handler.
+    auto* loaded = new QEvent(kLoaded);
     FPostFence.fetch_add(1, std::memory_order_release);
-    QCoreApplication::postEvent(this, new QEvent(kLoaded));
+    QCoreApplication::postEvent(this, loaded);
   }
 }
 

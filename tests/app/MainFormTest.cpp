@@ -150,7 +150,7 @@ TEST(MainFormStyle, EachTurnChangesTheStyleByTheChosenRule) {
       {2, 9, 10, "[ #10 ]"},
   };
   TPictureFolder folder;
-  folder.AddPicture("one.bmp");
+  folder.AddPicture("one.jpg");
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.Mode << ", from index " << c.StartIndex);
     TShow show({folder.Path()});
@@ -168,7 +168,7 @@ TEST(MainFormStyle, EachTurnChangesTheStyleByTheChosenRule) {
 
 TEST(MainFormStyle, RandomlyPicksAnyStyleEachTurn) {
   TPictureFolder folder;
-  folder.AddPicture("one.bmp");
+  folder.AddPicture("one.jpg");
   TShow show({folder.Path()});
   show->rgStyleControl->SetItemIndex(1);
   SetRandSeed(20240601);
@@ -203,8 +203,8 @@ TEST(MainFormInterval, TheSliderSetsTheTimerAndItsLabel) {
 
 TEST(MainFormShow, TheIntervalIsCountedFromTheEndOfEachTransition) {
   TPictureFolder folder;
-  folder.AddPicture("a.bmp", Qt::red);
-  folder.AddPicture("b.bmp", Qt::blue);
+  folder.AddPicture("a.jpg", Qt::red);
+  folder.AddPicture("b.jpg", Qt::blue);
   TShow show({folder.Path()});
   show->Veloxa->SetThreaded(true);
   show->Veloxa->SetStep(25);
@@ -222,23 +222,23 @@ TEST(MainFormShow, TheIntervalIsCountedFromTheEndOfEachTransition) {
 
 TEST(MainFormShow, AOnePictureFolderShowsThatPictureAgainAndAgain) {
   TPictureFolder folder;
-  folder.AddPicture("only.bmp");
+  folder.AddPicture("only.jpg");
   TShow show({folder.Path()});
   ASSERT_TRUE(show.Loaded());
-  EXPECT_EQ(show->NextName(), "only.bmp");
+  EXPECT_EQ(show->NextName(), "only.jpg");
   for (int turn = 0; turn < 3; ++turn) {
     ASSERT_TRUE(show.Next());
-    EXPECT_EQ(show->CurrentName(), "only.bmp");
-    EXPECT_EQ(show->NextName(), "only.bmp");
+    EXPECT_EQ(show->CurrentName(), "only.jpg");
+    EXPECT_EQ(show->NextName(), "only.jpg");
     EXPECT_FALSE(show->Veloxa->Empty());
   }
-  EXPECT_EQ(show->StatusText(0), "Showing: only.bmp");
-  EXPECT_EQ(show->StatusText(1), "Next: only.bmp");
+  EXPECT_EQ(show->StatusText(0), "Showing: only.jpg");
+  EXPECT_EQ(show->StatusText(1), "Next: only.jpg");
 }
 
 TEST(MainFormShow, TheStatusBarNamesTheShownAndTheNextPicture) {
   TPictureFolder folder;
-  for (const char* name : {"a.bmp", "b.bmp", "c.jpg"}) folder.AddPicture(name);
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.AddPicture(name);
   folder.AddFile("notes.txt");
   TShow show({folder.Path() + "/"});
   ASSERT_TRUE(show.Loaded());
@@ -261,11 +261,11 @@ TEST(MainFormShow, TheStatusBarNamesTheShownAndTheNextPicture) {
 
 TEST(MainFormFolder, TheSameFolderTextIsNotScannedAgainButWithASlashItIs) {
   TPictureFolder folder;
-  folder.AddPicture("a.bmp");
-  folder.AddPicture("b.bmp");
+  folder.AddPicture("a.jpg");
+  folder.AddPicture("b.jpg");
   TShow show({folder.Path()});
   ASSERT_TRUE(show.Loaded());
-  folder.AddPicture("c.bmp");
+  folder.AddPicture("c.jpg");
 
   show.Dialogs->Folders.push_back(folder.QPath());
   show->btnChangePath->click();
@@ -287,7 +287,7 @@ TEST(MainFormFolder, TheSameFolderTextIsNotScannedAgainButWithASlashItIs) {
 
 TEST(MainFormFolder, AFolderWithoutPicturesIsRefusedWithAWarning) {
   TPictureFolder good, empty;
-  good.AddPicture("a.bmp");
+  good.AddPicture("a.jpg");
   good.AddPicture("b.jpg");
   empty.AddFile("notes.txt");
   empty.AddFile(".hidden.jpg");
@@ -312,9 +312,9 @@ TEST(MainFormFolder, AFolderWithoutPicturesIsRefusedWithAWarning) {
 
 TEST(MainFormFolder, TheFirstArgumentNamesTheFolderElseTheProgramsOwnIsOpened) {
   TPictureFolder first, second, program;
-  first.AddPicture("first.bmp");
-  second.AddPicture("second.bmp");
-  program.AddPicture("program.bmp");
+  first.AddPicture("first.jpg");
+  second.AddPicture("second.jpg");
+  program.AddPicture("program.jpg");
   {
     TShow show({first.Path(), second.Path()}, program.Path() + "/");
     EXPECT_EQ(show->Folder(), first.Path());
@@ -324,7 +324,7 @@ TEST(MainFormFolder, TheFirstArgumentNamesTheFolderElseTheProgramsOwnIsOpened) {
     EXPECT_EQ(show->Folder(), program.Path());
     EXPECT_EQ(show->StatusText(3), "Folder: " + program.QPath() + "/");
     ASSERT_TRUE(show.Loaded());
-    EXPECT_EQ(show->NextName(), "program.bmp");
+    EXPECT_EQ(show->NextName(), "program.jpg");
   }
   {
     TShow show({}, "/nonexistent-program-folder/");
@@ -337,8 +337,8 @@ TEST(MainFormFolder, TheFirstArgumentNamesTheFolderElseTheProgramsOwnIsOpened) {
 
 TEST(MainFormManual, TheSliderMovesATransitionAndAutomaticModeFinishesIt) {
   TPictureFolder folder;
-  folder.AddPicture("a.bmp", Qt::red);
-  folder.AddPicture("b.bmp", Qt::blue);
+  folder.AddPicture("a.jpg", Qt::red);
+  folder.AddPicture("b.jpg", Qt::blue);
   TShow show({folder.Path()});
   TMainForm& f = *show;
   ASSERT_TRUE(show.Loaded());
@@ -379,7 +379,7 @@ TEST(MainFormManual, TheSliderMovesATransitionAndAutomaticModeFinishesIt) {
 
 TEST(MainFormManual, TheSliderDoesNothingInAutomaticMode) {
   TPictureFolder folder;
-  folder.AddPicture("a.bmp");
+  folder.AddPicture("a.jpg");
   TShow show({folder.Path()});
   ASSERT_TRUE(show.Next());
   show->tbProgress->setValue(30);
@@ -433,21 +433,21 @@ TEST(MainFormSettings, EachControlWritesItsSetting) {
 
 TEST(MainFormErrors, ABrokenPictureIsReportedLeftOutAndTheShowGoesOn) {
   TPictureFolder folder;
-  folder.AddPicture("good.bmp");
+  folder.AddPicture("good.jpg");
   folder.AddTruncatedJpeg("broken.jpg");
   TReportedErrors errors;
   TShow show({folder.Path()});
   ASSERT_TRUE(show.Loaded());
   // Whichever was read first, the next read is of the other picture.
   ASSERT_TRUE(show.Next());
-  ASSERT_EQ(show->FileList(), std::vector<std::string>{"good.bmp"});
+  ASSERT_EQ(show->FileList(), std::vector<std::string>{"good.jpg"});
   ASSERT_EQ(errors.Messages().size(), 1u);
   EXPECT_NE(errors.Messages()[0].find("broken.jpg"), std::string::npos) << errors.Messages()[0];
   EXPECT_EQ(show->StatusText(2), "1 Image(s)");
-  EXPECT_EQ(show->NextName(), "good.bmp");
+  EXPECT_EQ(show->NextName(), "good.jpg");
 
   ASSERT_TRUE(show.Next());
-  EXPECT_EQ(show->CurrentName(), "good.bmp");
+  EXPECT_EQ(show->CurrentName(), "good.jpg");
   EXPECT_TRUE(show->Timer->isActive());
   EXPECT_EQ(errors.Messages().size(), 1u);  // left out, it is not tried again
 }
@@ -478,7 +478,7 @@ class TUndrawable : public TGraphic {
 
 TEST(MainFormErrors, ATransitionThatCannotStartLeavesTheShowWaitingForTheNextTurn) {
   TPictureFolder folder;
-  folder.AddPicture("a.bmp");
+  folder.AddPicture("a.jpg");
   TShow show({folder.Path()});
   ASSERT_TRUE(show.Loaded());
   show->Veloxa->Picture().SetGraphic(std::make_unique<TUndrawable>());
@@ -525,7 +525,7 @@ void PressKey(QWidget* w, int key) {
 
 TEST(MainFormFullScreen, ADoubleClickCoversTheScreenAndEscapeComesBack) {
   TPictureFolder folder;
-  folder.AddPicture("a.bmp");
+  folder.AddPicture("a.jpg");
   TShow show({folder.Path()});
   TMainForm& f = *show;
   f.show();
@@ -586,7 +586,7 @@ TEST(MainFormFullScreen, EscapeInTheWindowIsLeftForOthers) {
 
 TEST(MainFormFullScreen, ClosingTheWindowInFullScreenBringsTheDisplayHomeFirst) {
   TPictureFolder folder;
-  folder.AddPicture("a.bmp");
+  folder.AddPicture("a.jpg");
   TShow show({folder.Path()});
   show->show();
   show->VeloxaDblClick();
