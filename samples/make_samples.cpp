@@ -1,4 +1,5 @@
-// Draws the sample pictures that ship with the program and writes them as JPEG files.
+// Draws the sample pictures that ship with the program and the pictures built into the
+// application (the splash picture and the background tile), and writes them as JPEG files.
 // Every picture is computed here, so the project carries no image files of its own.
 #include <cmath>
 #include <cstddef>
@@ -124,11 +125,86 @@ TRgb Blossoms(double u, double v, double aspect) {
   return c;
 }
 
+// The letters of the program's name on a 5 x 7 grid, one string per row.
+struct TGlyph {
+  char Letter;
+  const char* Rows[7];
+};
+constexpr TGlyph kGlyphs[] = {
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+    {'C', {".####", "#....", "#....", "#....", "#....", "#....", ".####"}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
+};
+
+bool GlyphCell(char letter, int col, int row) {
+  for (const TGlyph& g : kGlyphs)
+    if (g.Letter == letter) return g.Rows[row][col] == '#';
+  return false;
+}
+
+// Coverage (0 … 1) of a word set in the grid font, each pixel sampled 4 x 4 times so that
+// the edges come out smooth. (x, y) is in cell units from the
+// word's top-left corner.
+double WordCoverage(const std::string& word, double x, double y, double pixel) {
+  int inside = 0;
+  for (int sy = 0; sy < 4; ++sy)
+    for (int sx = 0; sx < 4; ++sx) {
+      const double px = x + (sx + 0.5) / 4 * pixel - pixel / 2;
+      const double py = y + (sy + 0.5) / 4 * pixel - pixel / 2;
+      if (px < 0 || py < 0 || py >= 7) continue;
+      const int letter = int(px / 6), col = int(px) - letter * 6, row = int(py);
+      inside += letter < int(word.size()) && col < 5 && GlyphCell(word[size_t(letter)], col, row);
+    }
+  return inside / 16.0;
+}
+
+// The splash picture: the program's name over sliding panels of an evening sky.
+TRgb Splash(double u, double v, double aspect) {
+  TRgb c = Mix({0.07, 0.08, 0.22}, {0.55, 0.20, 0.45}, Smooth(0.0, 1.0, v * 0.8 + u * 0.2));
+  c = Mix(c, {0.98, 0.62, 0.32},
+          0.55 * Smooth(0.55, 1.0, v) * (1 - Smooth(0.0, 0.9, std::abs(u - 0.7))));
+  // Translucent diagonal panels, as if caught in the middle of a transition.
+  for (int i = 0; i < 5; ++i) {
+    const double edge = (u * aspect + v * 0.55) - (0.35 + i * 0.34);
+    if (edge > 0 && edge < 0.16) c = Mix(c, {1.0, 1.0, 1.0}, 0.06 + 0.02 * i);
+  }
+  // The name, centred a little above the middle, with a soft shadow.
+  const double cell = 7.0 / 260.0, x0 = (aspect - 47 * cell) / 2, y0 = 0.36;
+  const double x = (u * aspect - x0) / cell, y = (v - y0) / cell;
+  const double pixel = 1.0 / 260.0 / cell;
+  const double shadow = WordCoverage("PICTAVIA", x - 0.35, y - 0.35, pixel * 3);
+  c = Mix(c, {0.02, 0.02, 0.08}, 0.45 * shadow);
+  c = Mix(c, {1.0, 0.96, 0.88}, WordCoverage("PICTAVIA", x, y, pixel));
+  // A thin rule under the name.
+  if (std::abs(v - 0.68) < 0.004 && std::abs(u * aspect - aspect / 2) < 47 * cell / 2)
+    c = Mix(c, {1.0, 0.85, 0.60}, 0.8);
+  return c;
+}
+
+// The background tile: a quiet dark weave whose edges meet when tiled.
+TRgb Tile(double u, double v, double /*aspect*/) {
+  constexpr double kTwoPi = 6.283185307179586;
+  const double a = std::cos(kTwoPi * 2 * (u + v)), b = std::cos(kTwoPi * 2 * (u - v));
+  const double weave = 0.5 + 0.25 * (a + b);
+  const double grain = 0.5 + 0.5 * std::sin(kTwoPi * 8 * u) * std::sin(kTwoPi * 8 * v);
+  const double t = 0.75 * weave + 0.25 * grain;
+  return Mix({0.09, 0.10, 0.13}, {0.17, 0.18, 0.23}, t);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--embedded") {
+    const std::string dir = argv[2];
+    bool ok = WriteJpeg(dir + "/splash.jpg", 450, 260, Splash);
+    ok &= WriteJpeg(dir + "/tile.jpg", 128, 128, Tile);
+    return ok ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_samples OUTDIR\n");
+    std::fprintf(stderr, "usage: make_samples OUTDIR | make_samples --embedded OUTDIR\n");
     return 2;
   }
   const std::string dir = argv[1];

@@ -1,0 +1,472 @@
+// The main window's components and the settings panel: four tabs whose controls each write
+// one setting of the display, of the display interval or of the folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
+
+#include "Application.h"
+#include "EmbeddedPictures.h"
+#include "Main.h"
+#include "Picture.h"
+#include "RadioGroup.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kPanelWidth = 220;
+const char* const kDisplayHint = "Double click for FULL SCREEN";
+
+// Places a widget at (x, y) within its container, at the given width and height or, where
+// they are left out, at its natural size.
+template <class W>
+W* Place(W* widget, int x, int y, int width = -1, int height = -1) {
+  const QSize hint = widget->sizeHint();
+  widget->setGeometry(x, y, width < 0 ? hint.width() : width, height < 0 ? hint.height() : height);
+  return widget;
+}
+
+// A label whose right edge stays at `right` whatever its text, as right-aligned labels grow.
+QLabel* RightAlignedLabel(const QString& text, int right, int y, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const int width = 96;
+  label->setGeometry(right - width, y, width, label->sizeHint().height());
+  return label;
+}
+
+// An edit with up-down buttons holding a whole number.
+QSpinBox* UpDownEdit(int minimum, int maximum, int step, int position, QWidget* parent) {
+  auto* edit = new QSpinBox(parent);
+  edit->setRange(minimum, maximum);
+  edit->setSingleStep(step);
+  edit->setValue(position);
+  return edit;
+}
+
+// The desktop's style with tabs that keep only a little room around their captions.
+class TCompactTabStyle : public QProxyStyle {
+ public:
+  explicit TCompactTabStyle(QObject* owner) { setParent(owner); }
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 12;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+// The panel is laid out for an 11-pixel font of Tahoma's width. Where neither it nor a font
+// of the same width is installed, the desktop's font is made small enough for the longest
+// caption to fit the panel.
+QFont PanelFont() {
+  QFont font = QApplication::font();
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"Tahoma", "Liberation Sans", "Arial"})
+    if (installed.contains(QLatin1String(family))) {
+      font.setFamily(QLatin1String(family));
+      break;
+    }
+  const QString longest = QStringLiteral("Over Draw Images (same size only)");
+  for (int size = 11; size >= 9; --size) {
+    font.setPixelSize(size);
+    // The caption of a check box at the left of a tab, with room for the box itself.
+    if (QFontMetrics(font).horizontalAdvance(longest) <= kPanelWidth - 40) break;
+  }
+  return font;
+}
+
+QString PictureFilter() {
+  // The registered picture kinds; file names on this system are case-sensitive, so both
+  // spellings of each extension are offered.
+  QStringList masks;
+  for (const std::string& ext : TPicture::FileExtensions()) {
+    const QString e = QString::fromStdString(ext);
+    masks << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
+  }
+  return QStringLiteral("All pictures (%1);;All files (*)").arg(masks.join(QLatin1Char(' ')));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Components
+
+void TMainForm::CreateComponents() {
+  setWindowTitle(QStringLiteral("Pictavia"));
+  setFont(PanelFont());
+
+  FCentral = new QWidget(this);
+  FCentralLayout = new QHBoxLayout(FCentral);
+  FCentralLayout->setContentsMargins(0, 0, 0, 0);
+  FCentralLayout->setSpacing(0);
+  setCentralWidget(FCentral);
+
+  PageControl = new QTabWidget(FCentral);
+  PageControl->setFixedWidth(kPanelWidth);
+  // Tabs as narrow as their captions, so that all four fit the panel's width.
+  PageControl->tabBar()->setStyle(new TCompactTabStyle(this));
+  FCentralLayout->addWidget(PageControl);
+
+  Bevel1 = new QFrame(FCentral);
+  Bevel1->setFrameShape(QFrame::VLine);
+  Bevel1->setFrameShadow(QFrame::Raised);
+  Bevel1->setFixedWidth(6);
+  FCentralLayout->addWidget(Bevel1);
+
+  Veloxa = new TVeloxa(FCentral);
+  Veloxa->SetColor(0x000000);  // clBlack
+  Veloxa->SetDelay(30);
+  Veloxa->SetExactTiming(true);
+  Veloxa->SetFrameColor(0x808080);  // clGray
+  Veloxa->SetFrameWidth(1);
+  Veloxa->SetProportional(true);
+  Veloxa->SetCenter(true);
+  Veloxa->SetStep(3);
+  Veloxa->SetStyle(0);
+  LoadTilePicture(Veloxa->BgPicture());
+  Veloxa->setToolTip(QString::fromLatin1(kDisplayHint));
+  Veloxa->setFocusPolicy(Qt::ClickFocus);
+  Veloxa->setMinimumSize(100, 100);
+  FCentralLayout->addWidget(Veloxa, 1);
+
+  Timer = new QTimer(this);
+  Timer->setInterval(1000);
+
+  // Four panels, 150, 150, 100 (centred) and the rest; long texts are cut at the panel's
+  // edge rather than widening the window.
+  QStatusBar* bar = statusBar();
+  constexpr int kPanelWidths[4] = {150, 150, 100, 50};
+  for (int i = 0; i < 4; ++i) {
+    StatusPanels[i] = new QLabel(bar);
+    if (i < 3)
+      StatusPanels[i]->setFixedWidth(kPanelWidths[i]);
+    else
+      StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
+    bar->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+  }
+  StatusPanels[2]->setAlignment(Qt::AlignCenter);
+
+  CreateTransitionTab();
+  CreateLayoutTab();
+  CreateImagesTab();
+  CreateThanksTab();
+  PageControl->setCurrentWidget(TabSheet1);
+
+  // 674 x 477 outside with the borders of its design; the client area is what counts here.
+  resize(666, 443);
+}
+
+void TMainForm::CreateTransitionTab() {
+  TabSheet1 = new QWidget;
+  PageControl->addTab(TabSheet1, QStringLiteral("Transition"));
+
+  lblStyle = Place(new QLabel(QStringLiteral("Style:"), TabSheet1), 8, 8);
+  lblStyleNo = RightAlignedLabel(QStringLiteral("[ #0 ]"), 204, 8, TabSheet1);
+  cbStyle = new QComboBox(TabSheet1);
+  cbStyle->setMaxVisibleItems(24);
+  Place(cbStyle, 8, 24, 196);
+  lblStyle->setBuddy(cbStyle);
+
+  rgStyleControl = new TRadioGroup(
+      QStringLiteral(" Auto Style Change "),
+      {QStringLiteral("Sequentially"), QStringLiteral("Randomly"), QStringLiteral("Disabled")},
+      TabSheet1);
+  Place(rgStyleControl, 8, 56, 196, 105);
+  rgStyleControl->SetItemIndex(0);
+
+  gbProgressControl = new QGroupBox(QStringLiteral(" Progress Control "), TabSheet1);
+  Place(gbProgressControl, 8, 172, 196, 213);
+  rbProgressAuto = Place(new QRadioButton(QStringLiteral("Automatic"), gbProgressControl), 16, 24);
+  lblProgressStep = Place(new QLabel(QStringLiteral("Step (%):"), gbProgressControl), 42, 50);
+  edtProgressStep = Place(UpDownEdit(1, 25, 1, 1, gbProgressControl), 131, 46, 52);
+  lblProgressStep->setBuddy(edtProgressStep);
+  lblProgressDelay = Place(new QLabel(QStringLiteral("Interval (ms):"), gbProgressControl), 42, 78);
+  edtProgressDelay = Place(UpDownEdit(5, 1000, 5, 5, gbProgressControl), 131, 74, 52);
+  lblProgressDelay->setBuddy(edtProgressDelay);
+  ckExactTiming =
+      Place(new QCheckBox(QStringLiteral("Preserve Exact Timing"), gbProgressControl), 40, 103);
+  ckThreaded =
+      Place(new QCheckBox(QStringLiteral("Use Separate Thread"), gbProgressControl), 40, 128);
+  rbProgressManual = Place(new QRadioButton(QStringLiteral("Manual"), gbProgressControl), 16, 156);
+  tbProgress = new QSlider(Qt::Horizontal, gbProgressControl);
+  tbProgress->setRange(0, 100);
+  tbProgress->setPageStep(5);
+  tbProgress->setTickPosition(QSlider::TicksBelow);
+  tbProgress->setTickInterval(10);
+  Place(tbProgress, 27, 174, 160, 29);
+}
+
+void TMainForm::CreateLayoutTab() {
+  TabSheet2 = new QWidget;
+  PageControl->addTab(TabSheet2, QStringLiteral("Layout"));
+
+  gbImagePlacement = new QGroupBox(QStringLiteral(" Image Placement "), TabSheet2);
+  Place(gbImagePlacement, 8, 8, 196, 103);
+  ckCenter = Place(new QCheckBox(QStringLiteral("Center"), gbImagePlacement), 16, 24);
+  ckStretch = Place(new QCheckBox(QStringLiteral("Stretch / Shrink"), gbImagePlacement), 16, 48);
+  ckProportional =
+      Place(new QCheckBox(QStringLiteral("Preserve Aspect Ratio"), gbImagePlacement), 16, 72);
+
+  gbBackground = new QGroupBox(QStringLiteral(" Background "), TabSheet2);
+  Place(gbBackground, 8, 122, 196, 113);
+  lblBackgroundMode = Place(new QLabel(QStringLiteral("Mode:"), gbBackground), 16, 24);
+  cbBackgroundMode = new QComboBox(gbBackground);
+  cbBackgroundMode->addItems({QStringLiteral("None"), QStringLiteral("Tile"),
+                              QStringLiteral("Stretch"), QStringLiteral("Center")});
+  Place(cbBackgroundMode, 16, 40, 164);
+  lblBackgroundMode->setBuddy(cbBackgroundMode);
+  btnChangeBackground =
+      Place(new QPushButton(QStringLiteral("Change Background..."), gbBackground), 16, 72, 164, 25);
+
+  gbFrame = new QGroupBox(QStringLiteral(" Frame "), TabSheet2);
+  Place(gbFrame, 8, 248, 196, 89);
+  lblFrameWidth = Place(new QLabel(QStringLiteral("Width:"), gbFrame), 16, 24);
+  edtFrameWidth = Place(UpDownEdit(0, 10, 1, 1, gbFrame), 131, 20, 52);
+  lblFrameWidth->setBuddy(edtFrameWidth);
+  btnChangeFrameColor =
+      Place(new QPushButton(QStringLiteral("Change Color..."), gbFrame), 16, 48, 164, 25);
+}
+
+void TMainForm::CreateImagesTab() {
+  TabSheet3 = new QWidget;
+  PageControl->addTab(TabSheet3, QStringLiteral("Images"));
+
+  btnChangePath =
+      Place(new QPushButton(QStringLiteral("Select Images Folder..."), TabSheet3), 8, 8, 193, 25);
+  ckOverDraw =
+      Place(new QCheckBox(QStringLiteral("Over Draw Images (same size only)"), TabSheet3), 8, 44);
+  lblDisplayInterval = Place(new QLabel(QStringLiteral("Display Interval:"), TabSheet3), 8, 72);
+  lblDisplayIntervalValue =
+      RightAlignedLabel(QStringLiteral("[ 1.0 Seconds ]"), 202, 72, TabSheet3);
+  tbDisplayInterval = new QSlider(Qt::Horizontal, TabSheet3);
+  tbDisplayInterval->setRange(500, 9500);
+  tbDisplayInterval->setSingleStep(500);
+  tbDisplayInterval->setPageStep(500);
+  tbDisplayInterval->setTickPosition(QSlider::TicksBelow);
+  tbDisplayInterval->setTickInterval(500);
+  tbDisplayInterval->setValue(1000);
+  Place(tbDisplayInterval, 1, 86, 208, 29);
+}
+
+void TMainForm::CreateThanksTab() {
+  TabSheet4 = new QWidget;
+  PageControl->addTab(TabSheet4, QStringLiteral("Thanks"));
+  Memo1 = new QPlainTextEdit(TabSheet4);
+  Memo1->setPlainText(
+      QStringLiteral("Thank you for watching the show!\n"
+                     "Every picture here is our own."));
+  Memo1->setReadOnly(true);
+  auto* layout = new QHBoxLayout(TabSheet4);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Memo1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Wiring. Nothing may throw through Qt's frames: each handler runs guarded, and an error
+// is reported in a message box.
+
+void TMainForm::ConnectHandlers() {
+  Veloxa->installEventFilter(this);
+  Veloxa->OnStart = [this](TCustomVeloxa&, TBitmap&, TBitmap&) { VeloxaStart(); };
+  Veloxa->OnStop = [this](TCustomVeloxa&) { VeloxaStop(); };
+  Veloxa->OnProgress = [this](TCustomVeloxa&) { VeloxaProgress(); };
+
+  auto guarded = [this](void (TMainForm::*handler)()) {
+    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+  };
+  // Check boxes and radio buttons answer when their state changes, also from code.
+  auto onChecked = [this](void (TMainForm::*handler)()) {
+    return [this, handler](bool checked) {
+      if (checked) Guarded([this, handler] { (this->*handler)(); });
+    };
+  };
+
+  connect(Timer, &QTimer::timeout, this, guarded(&TMainForm::TimerTimer));
+  connect(cbStyle, &QComboBox::currentIndexChanged, this, guarded(&TMainForm::cbStyleChange));
+  connect(rbProgressAuto, &QRadioButton::toggled, this, onChecked(&TMainForm::rbProgressAutoClick));
+  connect(rbProgressManual, &QRadioButton::toggled, this,
+          onChecked(&TMainForm::rbProgressManualClick));
+  connect(edtProgressStep, &QSpinBox::valueChanged, this,
+          guarded(&TMainForm::edtProgressStepChange));
+  connect(edtProgressDelay, &QSpinBox::valueChanged, this,
+          guarded(&TMainForm::edtProgressDelayChange));
+  connect(ckExactTiming, &QCheckBox::toggled, this, guarded(&TMainForm::ckExactTimingClick));
+  connect(ckThreaded, &QCheckBox::toggled, this, guarded(&TMainForm::ckThreadedClick));
+  connect(tbProgress, &QSlider::valueChanged, this, guarded(&TMainForm::tbProgressChange));
+  connect(btnChangePath, &QPushButton::clicked, this, guarded(&TMainForm::btnChangePathClick));
+  connect(tbDisplayInterval, &QSlider::valueChanged, this,
+          guarded(&TMainForm::tbDisplayIntervalChange));
+  connect(ckOverDraw, &QCheckBox::toggled, this, guarded(&TMainForm::ckOverDrawClick));
+  connect(ckCenter, &QCheckBox::toggled, this, guarded(&TMainForm::ckCenterClick));
+  connect(ckStretch, &QCheckBox::toggled, this, guarded(&TMainForm::ckStretchClick));
+  connect(ckProportional, &QCheckBox::toggled, this, guarded(&TMainForm::ckProportionalClick));
+  connect(cbBackgroundMode, &QComboBox::currentIndexChanged, this,
+          guarded(&TMainForm::cbBackgroundModeChange));
+  connect(btnChangeBackground, &QPushButton::clicked, this,
+          guarded(&TMainForm::btnChangeBackgroundClick));
+  connect(edtFrameWidth, &QSpinBox::valueChanged, this, guarded(&TMainForm::edtFrameWidthChange));
+  connect(btnChangeFrameColor, &QPushButton::clicked, this,
+          guarded(&TMainForm::btnChangeFrameColorClick));
+}
+
+void TMainForm::ReadSettingsFromControl() {
+  rbProgressAuto->setChecked(!Veloxa->Manual());
+  rbProgressManual->setChecked(Veloxa->Manual());
+  edtProgressStep->setValue(Veloxa->Step());
+  edtProgressDelay->setValue(Veloxa->Delay());
+  ckExactTiming->setChecked(Veloxa->ExactTiming());
+  ckThreaded->setChecked(Veloxa->Threaded());
+  tbProgress->setValue(Veloxa->Progress());
+  ckOverDraw->setChecked(Veloxa->OverDraw());
+  ckCenter->setChecked(Veloxa->Center());
+  ckStretch->setChecked(Veloxa->Stretch());
+  ckProportional->setChecked(Veloxa->Proportional());
+  cbBackgroundMode->setCurrentIndex(int(Veloxa->BgMode()));
+  edtFrameWidth->setValue(Veloxa->FrameWidth());
+  tbDisplayInterval->setValue(Timer->interval());
+  tbProgress->setRange(0, 100);
+  tbProgress->setTickInterval(10);
+}
+
+// ---------------------------------------------------------------------------------------
+// Transition tab
+
+void TMainForm::cbStyleChange() {
+  const int style = cbStyle->currentIndex() + 1;
+  if (style == Veloxa->Style()) return;
+  Veloxa->SetStyle(style);
+  lblStyleNo->setText(QStringLiteral("[ #%1 ]").arg(Veloxa->Style()));
+  lblStyleNo->repaint();
+  cbStyle->setToolTip(QString::fromStdString(Veloxa->StyleName()));
+  // A tip on show keeps its old text: hide it, so that the next one tells the new name.
+  if (cbStyle->rect().contains(cbStyle->mapFromGlobal(QCursor::pos()))) QToolTip::hideText();
+}
+
+void TMainForm::rbProgressAutoClick() {
+  Veloxa->SetManual(false);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblProgressStep, edtProgressStep, lblProgressDelay,
+                                       edtProgressDelay, ckExactTiming, ckThreaded})
+    w->setEnabled(true);
+  tbProgress->setEnabled(false);
+  UpdateTimer();
+}
+
+void TMainForm::rbProgressManualClick() {
+  Veloxa->SetManual(true);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblProgressStep, edtProgressStep, lblProgressDelay,
+                                       edtProgressDelay, ckExactTiming, ckThreaded})
+    w->setEnabled(false);
+  tbProgress->setEnabled(true);
+  tbProgress->setPageStep(Veloxa->Step());
+  tbProgress->setValue(Veloxa->Progress());
+  UpdateTimer();
+  // Idle: begin a transition to the next picture, which the slider then moves. The status
+  // bar names it like any picture the show starts.
+  if (!Veloxa->Busy() && (!Veloxa->Empty() || Loading())) {
+    repaint();
+    ShowPreloaded();
+  }
+}
+
+void TMainForm::edtProgressStepChange() {
+  Veloxa->SetStep(uint16_t(edtProgressStep->value()));
+}
+
+void TMainForm::edtProgressDelayChange() {
+  Veloxa->SetDelay(uint16_t(edtProgressDelay->value()));
+}
+
+void TMainForm::ckExactTimingClick() {
+  Veloxa->SetExactTiming(ckExactTiming->isChecked());
+}
+
+void TMainForm::ckThreadedClick() {
+  Veloxa->SetThreaded(ckThreaded->isChecked());
+}
+
+void TMainForm::tbProgressChange() {
+  if (Veloxa->Manual()) Veloxa->SetProgress(uint8_t(tbProgress->value()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout tab
+
+void TMainForm::ckCenterClick() {
+  Veloxa->SetCenter(ckCenter->isChecked());
+}
+
+void TMainForm::ckStretchClick() {
+  Veloxa->SetStretch(ckStretch->isChecked());
+}
+
+void TMainForm::ckProportionalClick() {
+  Veloxa->SetProportional(ckProportional->isChecked());
+}
+
+void TMainForm::cbBackgroundModeChange() {
+  const int mode = cbBackgroundMode->currentIndex();
+  // In full screen the display keeps no background; the choice applies on the way back.
+  if (mode >= 0 && !FFullScreen) Veloxa->SetBgMode(TBackgroundMode(mode));
+}
+
+void TMainForm::btnChangeBackgroundClick() {
+  const std::optional<QString> file =
+      FDialogs->OpenPicture(this, QStringLiteral("Select Background Image"), PictureFilter());
+  if (!file) return;
+  // A file that cannot be read raises, and the background stays as it was.
+  Veloxa->BgPicture().LoadFromFile(QFile::encodeName(*file).toStdString());
+}
+
+void TMainForm::edtFrameWidthChange() {
+  if (!FFullScreen) Veloxa->SetFrameWidth(edtFrameWidth->value());
+}
+
+void TMainForm::btnChangeFrameColorClick() {
+  if (const std::optional<TColor> color = FDialogs->SelectColor(this, Veloxa->FrameColor()))
+    Veloxa->SetFrameColor(*color);
+}
+
+// ---------------------------------------------------------------------------------------
+// Images tab
+
+void TMainForm::btnChangePathClick() {
+  const QString current = QFile::decodeName(QByteArray::fromStdString(FFolder));
+  const QString initial = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
+  const std::optional<QString> folder = FDialogs->SelectFolder(
+      this, QStringLiteral("Select folder of images for slide show:"), initial);
+  if (folder) OpenFolder(QFile::encodeName(*folder).toStdString());
+}
+
+void TMainForm::tbDisplayIntervalChange() {
+  Timer->setInterval(tbDisplayInterval->value());
+  lblDisplayIntervalValue->setText(
+      QString::asprintf("[ %.1f Seconds ]", Timer->interval() / 1000.0));
+}
+
+void TMainForm::ckOverDrawClick() {
+  Veloxa->SetOverDraw(ckOverDraw->isChecked());
+}
+
+}  // namespace vx

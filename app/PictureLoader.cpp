@@ -1,0 +1,93 @@
+#include "PictureLoader.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "Application.h"
+#include "Picture.h"
+
+namespace vx {
+
+namespace {
+
+constexpr QEvent::Type kLoaded = QEvent::Type(QEvent::User + 0x51C);
+
+}  // namespace
+
+TPictureLoader::TPictureLoader(TDone done, QObject* parent)
+    : QObject(parent), FDone(std::move(done)), FThread([this] { Run(); }) {}
+
+TPictureLoader::~TPictureLoader() {
+  {
+    std::lock_guard lock(FLock);
+    FStop = true;
+    FRequest.reset();
+  }
+  FWake.notify_all();
+  FThread.join();
+}
+
+void TPictureLoader::Load(const std::string& path) {
+  {
+    std::lock_guard lock(FLock);
+    FRequest.emplace(++FTicket, path);
+  }
+  FPending = true;
+  FWake.notify_all();
+}
+
+void TPictureLoader::Cancel() {
+  std::lock_guard lock(FLock);
+  ++FTicket;
+  FRequest.reset();
+  FPending = false;
+}
+
+void TPictureLoader::Run() {
+  for (;;) {
+    std::pair<uint64_t, std::string> request;
+    {
+      std::unique_lock lock(FLock);
+      FWake.wait(lock, [this] { return FStop || FRequest.has_value(); });
+      if (FStop) return;
+      request = std::move(*FRequest);
+      FRequest.reset();
+    }
+    TResult result;
+    result.Ticket = request.first;
+    result.Path = std::move(request.second);
+    try {
+      TPicture picture;
+      picture.LoadFromFile(result.Path);
+      if (picture.Graphic() != nullptr) result.Graphic = picture.Graphic()->Clone();
+    } catch (...) {
+      result.Error = std::current_exception();
+    }
+    {
+      std::lock_guard lock(FLock);
+      if (FStop) return;
+      FResult = std::move(result);
+    }
+    // The event is made before the fence, so that its making is visible to the handler.
+    auto* loaded = new QEvent(kLoaded);
+    FPostFence.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(this, loaded);
+  }
+}
+
+bool TPictureLoader::event(QEvent* e) {
+  FPostFence.load(std::memory_order_acquire);
+  if (e->type() != kLoaded) return QObject::event(e);
+  std::optional<TResult> result;
+  {
+    std::lock_guard lock(FLock);
+    result.swap(FResult);
+  }
+  // Answers to requests that were dropped meanwhile go nowhere.
+  if (!result || result->Ticket != FTicket || !FPending) return true;
+  FPending = false;
+  Guarded([&] { FDone(result->Path, std::move(result->Graphic), result->Error); });
+  return true;
+}
+
+}  // namespace vx

@@ -1,0 +1,70 @@
+// TPictureLoader: reads picture files on a thread of its own, so that decoding a large
+// picture never holds up the window, and hands each result back on the GUI thread.
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "Graphic.h"
+
+namespace vx {
+
+class TPictureLoader : public QObject {
+ public:
+  // Receives, on the GUI thread, the answer to the latest request: the graphic read from
+  // `path`, or (graphic null) the error that reading it raised.
+  using TDone = std::function<void(const std::string& path, std::unique_ptr<TGraphic> graphic,
+                                   std::exception_ptr error)>;
+
+  explicit TPictureLoader(TDone done, QObject* parent = nullptr);
+  // Waits for a read under way to end; its answer is dropped.
+  ~TPictureLoader() override;
+
+  // Starts reading `path`. An earlier request that has not been answered yet is dropped:
+  // only the latest one is answered.
+  void Load(const std::string& path);
+  // Drops the request not answered yet, if any.
+  void Cancel();
+  // A request waits for its answer.
+  bool Pending() const { return FPending; }
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  struct TResult {
+    uint64_t Ticket = 0;
+    std::string Path;
+    std::unique_ptr<TGraphic> Graphic;
+    std::exception_ptr Error;
+  };
+
+  void Run();
+
+  TDone FDone;
+  uint64_t FTicket = 0;  // GUI thread: the latest request
+  bool FPending = false;
+
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::optional<std::pair<uint64_t, std::string>> FRequest;
+  std::optional<TResult> FResult;
+  bool FStop = false;
+  // Makes what the worker did before posting visible to the GUI thread's handler (Qt's own
+  // locking is invisible to the thread checkers).
+  std::atomic<uint32_t> FPostFence{0};
+
+  std::thread FThread;  // last: started when everything else exists
+};
+
+}  // namespace vx

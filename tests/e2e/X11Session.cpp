@@ -1,0 +1,268 @@
+#include "X11Session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace vx::e2e {
+
+namespace {
+
+// argv and envp for exec: the current environment with `env` ("NAME=value") laid over it.
+struct TExecArgs {
+  std::vector<std::string> Strings;
+  std::vector<char*> Argv, Envp;
+
+  TExecArgs(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<std::string> envs;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      bool replaced = false;
+      for (const std::string& add : env) replaced |= add.substr(0, add.find('=')) == name;
+      if (!replaced) envs.push_back(entry);
+    }
+    for (const std::string& add : env)
+      if (add.back() != '=') envs.push_back(add);  // "NAME=" removes NAME
+    Strings = argv;
+    Strings.insert(Strings.end(), envs.begin(), envs.end());
+    for (size_t i = 0; i < argv.size(); ++i) Argv.push_back(Strings[i].data());
+    Argv.push_back(nullptr);
+    for (size_t i = argv.size(); i < Strings.size(); ++i) Envp.push_back(Strings[i].data());
+    Envp.push_back(nullptr);
+  }
+};
+
+}  // namespace
+
+TProcess::TProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const std::string& outputFile) {
+  TExecArgs args(argv, env);
+  FPid = fork();
+  if (FPid == 0) {
+    const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(out, 2);
+      close(out);
+    }
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, 0);
+    execvpe(args.Argv[0], args.Argv.data(), args.Envp.data());
+    _exit(127);
+  }
+}
+
+TProcess::~TProcess() {
+  Stop();
+}
+
+bool TProcess::Running() {
+  if (FPid <= 0 || FExited) return false;
+  int status = 0;
+  if (waitpid(FPid, &status, WNOHANG) == FPid) FExited = true;
+  return !FExited;
+}
+
+void TProcess::Stop() {
+  if (!Running()) return;
+  kill(FPid, SIGTERM);
+  for (int i = 0; i < 100 && Running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (Running()) {
+    kill(FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+    FExited = true;
+  }
+}
+
+TCommandResult RunCommand(const std::vector<std::string>& argv,
+                          const std::vector<std::string>& env) {
+  TExecArgs args(argv, env);
+  int pipeFds[2];
+  TCommandResult result;
+  if (pipe(pipeFds) != 0) return result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], 1);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    const int quiet = open("/dev/null", O_RDWR);
+    if (quiet >= 0) {
+      dup2(quiet, 0);
+      dup2(quiet, 2);
+    }
+    execvpe(args.Argv[0], args.Argv.data(), args.Envp.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      result.Output.append(buffer, size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool HaveProgram(const std::string& name) {
+  return RunCommand({"sh", "-c", "command -v " + name}).Status == 0;
+}
+
+std::vector<uint32_t> TScreenImage::Crop(int x, int y, int w, int h) const {
+  std::vector<uint32_t> out;
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col)
+      out.push_back(col >= 0 && row >= 0 && col < Width && row < Height ? At(col, row) : 0);
+  return out;
+}
+
+std::optional<TScreenImage> DecodeXwd(const std::string& data) {
+  auto field = [&](size_t i) -> uint32_t {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + i * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  };
+  if (data.size() < 100) return std::nullopt;
+  const uint32_t headerSize = field(0), version = field(1), format = field(2);
+  const uint32_t width = field(4), height = field(5), byteOrder = field(7);
+  const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12);
+  const uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16);
+  const uint32_t colors = field(19);
+  if (version != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24))
+    return std::nullopt;
+  const size_t start = size_t(headerSize) + size_t(colors) * 12;
+  if (data.size() < start + size_t(bytesPerLine) * height) return std::nullopt;
+  auto channel = [](uint32_t pixel, uint32_t mask) {
+    if (mask == 0) return 0u;
+    const int shift = __builtin_ctz(mask);
+    return ((pixel & mask) >> shift) & 0xFFu;
+  };
+  TScreenImage image;
+  image.Width = int(width);
+  image.Height = int(height);
+  image.Pixels.resize(size_t(width) * height);
+  const size_t bytes = bitsPerPixel / 8;
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* row =
+        reinterpret_cast<const unsigned char*>(data.data()) + start + size_t(y) * bytesPerLine;
+    for (uint32_t x = 0; x < width; ++x) {
+      const unsigned char* p = row + x * bytes;
+      uint32_t pixel = 0;
+      for (size_t b = 0; b < bytes; ++b)
+        pixel |=
+            byteOrder == 0 ? uint32_t(p[b]) << (8 * b) : uint32_t(p[b]) << (8 * (bytes - 1 - b));
+      image.Pixels[size_t(y) * width + x] =
+          channel(pixel, redMask) << 16 | channel(pixel, greenMask) << 8 | channel(pixel, blueMask);
+    }
+  }
+  return image;
+}
+
+std::unique_ptr<TXServer> TXServer::Start(const std::string& logFile) {
+  if (!HaveProgram("Xvfb")) return nullptr;
+  // The server picks a free display number and writes it to the pipe.
+  int fds[2];
+  if (pipe(fds) != 0) return nullptr;
+  const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+  std::unique_ptr<TXServer> server(new TXServer);
+  {
+    // The write end must be open in the child only: mark the read end close-on-exec.
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    server->FServer = std::make_unique<TProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
+                                 "-nolisten", "tcp"},
+        std::vector<std::string>{}, logFile);
+  }
+  close(fds[1]);
+  std::string number;
+  pollfd pfd{fds[0], POLLIN, 0};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    if (poll(&pfd, 1, 200) > 0) {
+      char c;
+      const ssize_t n = read(fds[0], &c, 1);
+      if (n <= 0) break;
+      if (c == '\n') break;
+      number += c;
+    } else if (!server->FServer->Running()) {
+      break;
+    }
+  }
+  close(fds[0]);
+  if (number.empty() || !server->FServer->Running()) return nullptr;
+  server->FDisplay = ":" + number;
+  return server;
+}
+
+TXServer::~TXServer() = default;
+
+std::vector<std::string> TXServer::Environment() const {
+  return {"DISPLAY=" + FDisplay, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
+}
+
+TCommandResult TXServer::Tool(const std::vector<std::string>& argv) const {
+  return RunCommand(argv, Environment());
+}
+
+std::vector<std::string> TXServer::FindWindows(const std::string& nameRegex) const {
+  const TCommandResult r = Tool({"xdotool", "search", "--onlyvisible", "--name", nameRegex});
+  std::vector<std::string> ids;
+  std::istringstream in(r.Output);
+  for (std::string id; in >> id;) ids.push_back(id);
+  return ids;
+}
+
+std::optional<TGeometry> TXServer::Geometry(const std::string& window) const {
+  const TCommandResult r = Tool({"xdotool", "getwindowgeometry", "--shell", window});
+  if (r.Status != 0) return std::nullopt;
+  TGeometry g;
+  int found = 0;
+  std::istringstream in(r.Output);
+  for (std::string line; std::getline(in, line);) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") g.X = value, ++found;
+    if (key == "Y") g.Y = value, ++found;
+    if (key == "WIDTH") g.Width = value, ++found;
+    if (key == "HEIGHT") g.Height = value, ++found;
+  }
+  if (found != 4) return std::nullopt;
+  return g;
+}
+
+std::optional<TScreenImage> TXServer::Screenshot() const {
+  const TCommandResult r = Tool({"xwd", "-root", "-silent"});
+  if (r.Status != 0) return std::nullopt;
+  return DecodeXwd(r.Output);
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+}  // namespace vx::e2e
