@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Errors.h"
 
@@ -58,6 +59,13 @@ void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
   if (source.FWidth != FWidth || source.FHeight != FHeight) SetSize(source.FWidth, source.FHeight);
   if (source.ByteSize() != 0) std::memcpy(FPixels, source.FPixels, source.ByteSize());
+}
+
+void TBitmap::Swap(TBitmap& other) noexcept {
+  std::swap(FStorage, other.FStorage);
+  std::swap(FPixels, other.FPixels);
+  std::swap(FWidth, other.FWidth);
+  std::swap(FHeight, other.FHeight);
 }
 
 void TBitmap::Fill(TPixel pixel) {

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -97,12 +98,24 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
       } catch (const std::exception& e) {
         failure = e.what();
       }
+      // Rows go straight into the bitmap, several per call where the decoder has them.
+      constexpr int kRowsAtOnce = 16;
+      JSAMPROW rows[kRowsAtOnce];
       while (failure.empty() && cinfo.output_scanline < cinfo.output_height && !err.Truncated) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.ScanLine(int32_t(cinfo.output_scanline)));
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        const int32_t first = int32_t(cinfo.output_scanline);
+        const int n = int(std::min<JDIMENSION>(kRowsAtOnce, cinfo.output_height - first));
+        for (int i = 0; i < n; ++i) rows[i] = reinterpret_cast<JSAMPROW>(out.ScanLine(first + i));
+        const int got = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)));
+        if (got == 0) {
+          failure = "the JPEG decoder made no progress";
+          break;
+        }
         if (!cmyk) {  // libjpeg sets the reserved byte to 255; ours is always 0
-          TPixel* px = out.ScanLine(int32_t(cinfo.output_scanline) - 1);
-          for (int32_t x = 0; x < out.Width(); ++x) px[x] &= 0x00FFFFFFu;
+          for (int i = 0; i < got; ++i) {
+            TPixel* px = out.ScanLine(first + i);
+            const int32_t w = out.Width();
+            for (int32_t x = 0; x < w; ++x) px[x] &= 0x00FFFFFFu;
+          }
         }
       }
       if (cmyk && failure.empty()) {
@@ -135,13 +148,14 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
   }
 }
 
-void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
-  const std::vector<unsigned char> data = ReadWholeFile(path);
-  if (data.empty()) Fail(path, "the file is empty");
-  if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-    DecodeJpeg(data.data(), data.size(), path, out);
-    return;
-  }
+namespace {
+
+bool IsJpeg(const std::vector<unsigned char>& data) {
+  return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+// Reads a picture in any format Qt reads; an icon gives its largest image.
+QImage ReadWithQt(const std::string& path) {
   QImageReader reader(QString::fromStdString(path));
   reader.setAutoTransform(false);
   const QSize size = reader.size();
@@ -174,6 +188,30 @@ void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
   }
   if (uint64_t(image.width()) * uint64_t(image.height()) > kMaxBitmapPixels)
     Fail(path, TooLarge(uint64_t(image.width()), uint64_t(image.height())));
+  return image;
+}
+
+// Copies a 32-bit image into the bitmap, keeping of each top byte the bits in topMask.
+void CopyRows(const QImage& image, TBitmap& out, TPixel topMask) {
+  out.SetSize(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    TPixel* row = out.ScanLine(y);
+    std::memcpy(row, image.constScanLine(y), size_t(image.width()) * 4);
+    if (topMask != 0xFF000000u)
+      for (int x = 0; x < image.width(); ++x) row[x] &= 0x00FFFFFFu | topMask;
+  }
+}
+
+}  // namespace
+
+void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
+  const std::vector<unsigned char> data = ReadWholeFile(path);
+  if (data.empty()) Fail(path, "the file is empty");
+  if (IsJpeg(data)) {
+    DecodeJpeg(data.data(), data.size(), path, out);
+    return;
+  }
+  QImage image = ReadWithQt(path);
   if (image.hasAlphaChannel()) {
     // Lay transparent parts over the background.
     QImage over(image.size(), QImage::Format_RGB32);
@@ -193,12 +231,25 @@ void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
   } else {
     image = image.convertToFormat(QImage::Format_RGB32);
   }
-  out.SetSize(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = out.ScanLine(y);
-    std::memcpy(row, image.constScanLine(y), size_t(image.width()) * 4);
-    for (int x = 0; x < image.width(); ++x) row[x] &= 0x00FFFFFFu;
+  CopyRows(image, out, 0);
+}
+
+void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
+  const std::vector<unsigned char> data = ReadWholeFile(path);
+  if (data.empty()) Fail(path, "the file is empty");
+  if (IsJpeg(data)) {
+    DecodeJpeg(data.data(), data.size(), path, out);
+    for (int32_t y = 0; y < out.Height(); ++y) {
+      TPixel* row = out.ScanLine(y);
+      for (int32_t x = 0; x < out.Width(); ++x) row[x] |= 0xFF000000u;
+    }
+    return;
   }
+  const QImage image = ReadWithQt(path);
+  if (image.hasAlphaChannel())
+    CopyRows(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), out, 0xFF000000u);
+  else
+    CopyRows(image.convertToFormat(QImage::Format_RGB32), out, 0xFF000000u);
 }
 
 namespace {
