@@ -130,9 +130,12 @@ class TBitmap {
 
  private:
   struct TFree {
+    TFree() noexcept : Mapped(0) {}
+    explicit TFree(size_t mapped) noexcept : Mapped(mapped) {}
+    size_t Mapped;  // bytes of a block mapped from the system, 0 for the heap
     void operator()(TPixel* p) const;
   };
-  std::unique_ptr<TPixel[], TFree> FStorage;
+  std::unique_ptr<TPixel[], TFree> FStorage;  // the block as allocated; FPixels lies aligned in it
   TPixel* FPixels = nullptr;
   int32_t FWidth = 0;
   int32_t FHeight = 0;

@@ -8,9 +8,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -30,12 +31,36 @@ std::string TooLarge(uint64_t w, uint64_t h) {
          " pixels, more than the limit of " + std::to_string(kMaxBitmapPixels) + " pixels";
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, std::strerror(errno));
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(path, "read error");
+// A compressed picture is never larger than the largest bitmap it could hold, so a longer
+// file is refused rather than read into memory.
+constexpr uint64_t kMaxFileBytes = kMaxBitmapPixels * sizeof(TPixel);
+
+// The first `most` bytes of the file (all of it when it is shorter).
+std::vector<unsigned char> ReadFileBytes(const std::string& path, uint64_t most) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) Fail(path, std::strerror(errno));
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> close(f, &std::fclose);
+  struct stat st {};
+  const bool known = ::fstat(::fileno(f), &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) Fail(path, "it is a folder, not a file");
+  // A regular file is read in one go; anything else grows as it comes.
+  std::vector<unsigned char> data(
+      size_t(std::min<uint64_t>(most, known && S_ISREG(st.st_mode) ? uint64_t(st.st_size) + 1
+                                                                     : uint64_t(1) << 16)));
+  size_t size = 0;
+  for (;;) {
+    if (size == data.size()) {
+      if (size >= most) break;
+      data.resize(size_t(std::min<uint64_t>(most, std::max<uint64_t>(2 * uint64_t(size), 1 << 16))));
+    }
+    const size_t n = std::fread(data.data() + size, 1, data.size() - size, f);
+    size += n;
+    if (n == 0) {
+      if (std::ferror(f)) Fail(path, std::string("read error: ") + std::strerror(errno));
+      break;
+    }
+  }
+  data.resize(size);
   return data;
 }
 
@@ -91,6 +116,9 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
       failure = TooLarge(cinfo.image_width, cinfo.image_height);
     } else {
       const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+      // Straight into our byte order. The defaults stay: the merged (non-fancy) chroma
+      // upsampling and the fast integer DCT save only 5-10 % of a decode and blur or fringe
+      // sharp colour edges visibly.
       cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
       jpeg_start_decompress(&cinfo);
       try {
@@ -154,6 +182,21 @@ bool IsJpeg(const std::vector<unsigned char>& data) {
   return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
+// Decodes the file when it is a JPEG, whatever its name says; false when it is another
+// format. Only a JPEG is read into memory: the other readers take the file themselves.
+bool ReadJpeg(const std::string& path, TBitmap& out) {
+  if (const std::vector<unsigned char> head = ReadFileBytes(path, 3); !IsJpeg(head)) {
+    if (head.empty()) Fail(path, "the file is empty");
+    return false;
+  }
+  const std::vector<unsigned char> data = ReadFileBytes(path, kMaxFileBytes + 1);
+  if (data.size() > kMaxFileBytes)
+    Fail(path, "the file is larger than " + std::to_string(kMaxFileBytes) +
+                   " bytes, more than any picture we can show");
+  DecodeJpeg(data.data(), data.size(), path, out);
+  return true;
+}
+
 // Reads a picture in any format Qt reads; an icon gives its largest image.
 QImage ReadWithQt(const std::string& path) {
   QImageReader reader(QString::fromStdString(path));
@@ -205,12 +248,7 @@ void CopyRows(const QImage& image, TBitmap& out, TPixel topMask) {
 }  // namespace
 
 void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
-  const std::vector<unsigned char> data = ReadWholeFile(path);
-  if (data.empty()) Fail(path, "the file is empty");
-  if (IsJpeg(data)) {
-    DecodeJpeg(data.data(), data.size(), path, out);
-    return;
-  }
+  if (ReadJpeg(path, out)) return;
   QImage image = ReadWithQt(path);
   if (image.hasAlphaChannel()) {
     // Lay transparent parts over the background.
@@ -235,10 +273,7 @@ void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
 }
 
 void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
-  const std::vector<unsigned char> data = ReadWholeFile(path);
-  if (data.empty()) Fail(path, "the file is empty");
-  if (IsJpeg(data)) {
-    DecodeJpeg(data.data(), data.size(), path, out);
+  if (ReadJpeg(path, out)) {
     for (int32_t y = 0; y < out.Height(); ++y) {
       TPixel* row = out.ScanLine(y);
       for (int32_t x = 0; x < out.Width(); ++x) row[x] |= 0xFF000000u;

@@ -221,5 +221,27 @@ TEST(Bitmap, SwapExchangesPixelsButNotHandles) {
   EXPECT_EQ(&a.Canvas().Bitmap(), &a);
 }
 
+// Small bitmaps come from the heap, large ones (here 2.4 MB and more) may be mapped from the
+// system: both start black and aligned, keep their pixels, and trade them by Swap.
+TEST(Bitmap, SmallAndLargeBitmapsStartBlackAndAligned) {
+  TBitmap small(7, 3), large(1024, 600);
+  for (TBitmap* b : {&small, &large}) {
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(b->Bits()) % 64, 0u);
+    size_t nonzero = 0;
+    for (int32_t y = 0; y < b->Height(); ++y)
+      for (int32_t x = 0; x < b->Width(); ++x) nonzero += b->Pixel(x, y) != 0;
+    EXPECT_EQ(nonzero, 0u);
+    FillUnique(*b, kNewTag);
+  }
+  const TImage s(small), l(large);
+  small.Swap(large);
+  EXPECT_TRUE(SameImage(l, small));
+  EXPECT_TRUE(SameImage(s, large));
+  small.SetSize(2000, 1500);  // a mapped block replaced by another
+  EXPECT_EQ(small.Pixel(1999, 1499), 0u);
+  large.SetSize(1024, 600);  // a heap block replaced by a mapped one
+  EXPECT_EQ(large.Pixel(1023, 599), 0u);
+}
+
 }  // namespace
 }  // namespace vx
