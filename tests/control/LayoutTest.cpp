@@ -442,8 +442,11 @@ TEST(ControlLayout, AClientSmallerThanItsFrameShowsOnlyTheFrame) {
   c.SetFrameWidth(6);
   c.SetStretch(true);
   c.SetManual(true);
+  // Shown, so that a grab paints only what was invalidated and the frames' own blits stay.
+  c.show();
   SetUniquePicture(c.Picture(), 40, 30, kNewTag);
   c.Start();
+  Present(c);
   c.SetProgress(50);
   c.SetProgress(100);
   Present(c);
