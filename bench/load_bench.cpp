@@ -59,7 +59,8 @@ void WriteJpeg(const TBitmap& b, const std::string& path) {
   jpeg_set_quality(&cinfo, 90, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<TPixel*>(b.ScanLine(int32_t(cinfo.next_scanline))));
+    JSAMPROW row =
+        reinterpret_cast<JSAMPROW>(const_cast<TPixel*>(b.ScanLine(int32_t(cinfo.next_scanline))));
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

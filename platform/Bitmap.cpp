@@ -68,7 +68,8 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
     if (bytes >= kHugePage) {
       // Mapped pages come zeroed; the block starts on a huge-page boundary.
       const size_t total = bytes + kHugePage;
-      void* raw = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      void* raw =
+          ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (raw == MAP_FAILED) throw outOfMemory();
       const uintptr_t at = (reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1);
       ::madvise(reinterpret_cast<void*>(at), bytes, MADV_HUGEPAGE);  // a hint; may be refused

@@ -31,8 +31,8 @@ std::string TooLarge(uint64_t w, uint64_t h) {
          " pixels, more than the limit of " + std::to_string(kMaxBitmapPixels) + " pixels";
 }
 
-// A compressed picture is never larger than the largest bitmap it could hold, so a longer
-// file is refused rather than read into memory.
+// A JPEG file longer than the largest bitmap is refused rather than read into memory: no
+// picture we can show needs that much.
 constexpr uint64_t kMaxFileBytes = kMaxBitmapPixels * sizeof(TPixel);
 
 // The first `most` bytes of the file (all of it when it is shorter).
@@ -44,14 +44,14 @@ std::vector<unsigned char> ReadFileBytes(const std::string& path, uint64_t most)
   const bool known = ::fstat(::fileno(f), &st) == 0;
   if (known && S_ISDIR(st.st_mode)) Fail(path, "it is a folder, not a file");
   // A regular file is read in one go; anything else grows as it comes.
-  std::vector<unsigned char> data(
-      size_t(std::min<uint64_t>(most, known && S_ISREG(st.st_mode) ? uint64_t(st.st_size) + 1
-                                                                     : uint64_t(1) << 16)));
+  std::vector<unsigned char> data(size_t(std::min<uint64_t>(
+      most, known && S_ISREG(st.st_mode) ? uint64_t(st.st_size) + 1 : uint64_t(1) << 16)));
   size_t size = 0;
   for (;;) {
     if (size == data.size()) {
       if (size >= most) break;
-      data.resize(size_t(std::min<uint64_t>(most, std::max<uint64_t>(2 * uint64_t(size), 1 << 16))));
+      data.resize(
+          size_t(std::min<uint64_t>(most, std::max<uint64_t>(2 * uint64_t(size), 1 << 16))));
     }
     const size_t n = std::fread(data.data() + size, 1, data.size() - size, f);
     size += n;

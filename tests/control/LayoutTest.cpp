@@ -93,26 +93,88 @@ TEST(ControlLayout, DisplayRectanglesAndEveryPixelOfTheClient) {
     TBackgroundMode Mode;
     TRect Expected;
   } cases[] = {
-      {"proportional shrinks a wide picture", 800, 600, true, false, true, 1, bmTiled,
+      {"proportional shrinks a wide picture",
+       800,
+       600,
+       true,
+       false,
+       true,
+       1,
+       bmTiled,
        {1, 47, 436, 373}},
-      {"proportional shrinks a tall picture", 600, 800, true, false, true, 1, bmTiled,
+      {"proportional shrinks a tall picture",
+       600,
+       800,
+       true,
+       false,
+       true,
+       1,
+       bmTiled,
        {61, 1, 375, 419}},
-      {"proportional keeps a small picture's size", 300, 200, true, false, true, 1, bmTiled,
+      {"proportional keeps a small picture's size",
+       300,
+       200,
+       true,
+       false,
+       true,
+       1,
+       bmTiled,
        {68, 110, 368, 310}},
-      {"proportional with stretch enlarges it", 300, 200, true, true, true, 1, bmStretched,
+      {"proportional with stretch enlarges it",
+       300,
+       200,
+       true,
+       true,
+       true,
+       1,
+       bmStretched,
        {1, 65, 436, 355}},
-      {"centred at its own size, past the client", 800, 600, true, false, false, 1, bmTiled,
+      {"centred at its own size, past the client",
+       800,
+       600,
+       true,
+       false,
+       false,
+       1,
+       bmTiled,
        {-181, -90, 619, 510}},
-      {"stretch fills the area inside the frame", 800, 600, false, true, false, 1, bmCentered,
+      {"stretch fills the area inside the frame",
+       800,
+       600,
+       false,
+       true,
+       false,
+       1,
+       bmCentered,
        {1, 1, 436, 419}},
-      {"stretch fills it for any picture", 300, 200, false, true, false, 1, bmTiled,
+      {"stretch fills it for any picture",
+       300,
+       200,
+       false,
+       true,
+       false,
+       1,
+       bmTiled,
        {1, 1, 436, 419}},
       {"equal ratios fill the height", 870, 836, true, true, true, 1, bmTiled, {1, 1, 436, 419}},
-      {"proportional without centre", 800, 600, false, false, true, 1, bmTiled,
-       {1, 1, 436, 327}},
-      {"own size at the frame's corner", 300, 200, false, false, false, 1, bmNone,
+      {"proportional without centre", 800, 600, false, false, true, 1, bmTiled, {1, 1, 436, 327}},
+      {"own size at the frame's corner",
+       300,
+       200,
+       false,
+       false,
+       false,
+       1,
+       bmNone,
        {1, 1, 301, 201}},
-      {"no frame: the background meets the picture", 300, 200, true, false, false, 0, bmTiled,
+      {"no frame: the background meets the picture",
+       300,
+       200,
+       true,
+       false,
+       false,
+       0,
+       bmTiled,
        {68, 110, 368, 310}},
       {"a wide frame", 300, 200, true, false, false, 12, bmCentered, {68, 110, 368, 310}},
       {"a wide frame, stretched", 300, 200, false, true, false, 12, bmTiled, {12, 12, 425, 408}},
@@ -133,9 +195,8 @@ TEST(ControlLayout, DisplayRectanglesAndEveryPixelOfTheClient) {
     Show(c, k.PW, k.PH);
     EXPECT_EQ(c.DisplayRect(), k.Expected);
     const TImage expected =
-        ModelClient(ModelBackground(437, 420, k.Mode, &tile, ColorToPixel(kColor)),
-                    c.DisplayRect(), k.FrameWidth, ColorToPixel(kFrameColor),
-                    Unique(k.PW, k.PH, kNewTag));
+        ModelClient(ModelBackground(437, 420, k.Mode, &tile, ColorToPixel(kColor)), c.DisplayRect(),
+                    k.FrameWidth, ColorToPixel(kFrameColor), Unique(k.PW, k.PH, kNewTag));
     EXPECT_TRUE(SameImage(expected, c.Surface()));
   }
 }
@@ -263,10 +324,10 @@ TEST(ControlLayout, ResizingLaysTheDisplayOutAgain) {
   Present(c);
   EXPECT_EQ(c.DisplayRect(), (TRect{0, 18, 30, 41}));
   const TImage tile = Unique(16, 16, kTileTag);
-  EXPECT_TRUE(SameImage(ModelClient(ModelBackground(30, 60, bmStretched, &tile,
-                                                    ColorToPixel(kColor)),
-                                    c.DisplayRect(), 0, 0, Unique(40, 30, kNewTag)),
-                        c.Surface()));
+  EXPECT_TRUE(
+      SameImage(ModelClient(ModelBackground(30, 60, bmStretched, &tile, ColorToPixel(kColor)),
+                            c.DisplayRect(), 0, 0, Unique(40, 30, kNewTag)),
+                c.Surface()));
 }
 
 TEST(ControlLayout, OldFrameIsTheBackgroundUnderTheDisplayScaledToThePicture) {
@@ -310,7 +371,7 @@ TEST(ControlLayout, AutoSizeChangesOnlyTheSidesAlignLeavesFree) {
   const struct {
     TAlign Align;
     int Width, Height;
-  } cases[] = {{alNone, 46, 36},  {alTop, 100, 36},  {alBottom, 100, 36},
+  } cases[] = {{alNone, 46, 36},  {alTop, 100, 36},   {alBottom, 100, 36},
                {alLeft, 46, 100}, {alRight, 46, 100}, {alClient, 100, 100}};
   for (const auto& k : cases) {
     SCOPED_TRACE(int(k.Align));
@@ -401,8 +462,7 @@ TEST(ControlLayout, TransparentPartsShowTheControlsColour) {
     c.BgPicture().SetGraphic(HalfClearIcon(20, 12));
     Present(c);
     const TImage tile = HalfClearOver(20, 12, ColorToPixel(kColor));
-    EXPECT_TRUE(SameImage(ModelBackground(70, 50, mode, &tile, ColorToPixel(kColor)),
-                          c.Surface()));
+    EXPECT_TRUE(SameImage(ModelBackground(70, 50, mode, &tile, ColorToPixel(kColor)), c.Surface()));
   }
 }
 
@@ -531,23 +591,34 @@ TEST(ThreadedLayout, LayoutChangesWhileFramesRun) {
   int round = 0;
   ASSERT_TRUE(WaitUntil([&] {
     switch (round++ % 6) {
-      case 0: c.SetCenter(!c.Center()); break;
-      case 1: c.SetStretch(!c.Stretch()); break;
-      case 2: c.SetBgMode(TBackgroundMode((c.BgMode() + 1) % 4)); break;
-      case 3: c.resize(c.width() == 120 ? 130 : 120, 90); break;
-      case 4: c.SetProportional(!c.Proportional()); break;
-      default: Present(c); break;
+      case 0:
+        c.SetCenter(!c.Center());
+        break;
+      case 1:
+        c.SetStretch(!c.Stretch());
+        break;
+      case 2:
+        c.SetBgMode(TBackgroundMode((c.BgMode() + 1) % 4));
+        break;
+      case 3:
+        c.resize(c.width() == 120 ? 130 : 120, 90);
+        break;
+      case 4:
+        c.SetProportional(!c.Proportional());
+        break;
+      default:
+        Present(c);
+        break;
     }
     return !c.Busy();
   }));
   DrainPostedEvents();
   Present(c);
   const TImage tile = Unique(16, 16, kTileTag);
-  EXPECT_TRUE(SameImage(ModelClient(ModelBackground(c.width(), 90, c.BgMode(), &tile,
-                                                    ColorToPixel(kColor)),
-                                    c.DisplayRect(), 2, ColorToPixel(kFrameColor),
-                                    Unique(40, 30, kNewTag)),
-                        c.Surface()));
+  EXPECT_TRUE(
+      SameImage(ModelClient(ModelBackground(c.width(), 90, c.BgMode(), &tile, ColorToPixel(kColor)),
+                            c.DisplayRect(), 2, ColorToPixel(kFrameColor), Unique(40, 30, kNewTag)),
+                c.Surface()));
 }
 
 }  // namespace

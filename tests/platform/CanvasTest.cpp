@@ -58,14 +58,14 @@ TEST(Canvas, RectVisibleAsksBitmapAndClip) {
     TRect R;
     bool NoClip, WithClip;
   } cases[] = {
-      {{0, 0, 20, 10}, true, true},     {{-5, -5, 0, 3}, false, false},
-      {{19, 9, 30, 30}, true, true},    {{20, 0, 25, 10}, false, false},
-      {{6, 3, 9, 7}, true, false},      {{6, 3, 10, 7}, true, true},
-      {{3, 3, 3, 9}, false, false},     {{0, 0, 1, 1}, true, true},
+      {{0, 0, 20, 10}, true, true},  {{-5, -5, 0, 3}, false, false},
+      {{19, 9, 30, 30}, true, true}, {{20, 0, 25, 10}, false, false},
+      {{6, 3, 9, 7}, true, false},   {{6, 3, 10, 7}, true, true},
+      {{3, 3, 3, 9}, false, false},  {{0, 0, 1, 1}, true, true},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.R.Left << "," << k.R.Top << "," << k.R.Right << ","
-                                    << k.R.Bottom);
+    SCOPED_TRACE(testing::Message()
+                 << k.R.Left << "," << k.R.Top << "," << k.R.Right << "," << k.R.Bottom);
     SelectClipRgn(c, nullptr);
     EXPECT_EQ(RectVisible(c, k.R), k.NoClip);
     // A hole in the middle, as the control's paint leaves for the display rectangle.
@@ -131,7 +131,9 @@ TEST(Canvas, RectangleLaysItsOutlineByThePenStyle) {
           inside = in && !pen;
         } else if (k.Style == psSolid) {
           // A square pen of width w moved along the edge pixels, centred on them.
-          auto near = [w](int32_t v, int32_t edge) { return v >= edge - w / 2 && v < edge - w / 2 + w; };
+          auto near = [w](int32_t v, int32_t edge) {
+            return v >= edge - w / 2 && v < edge - w / 2 + w;
+          };
           const bool alongX = x >= l - w / 2 && x < r - 1 - w / 2 + w;
           const bool alongY = y >= t - w / 2 && y < bt - 1 - w / 2 + w;
           pen = (alongX && (near(y, t) || near(y, bt - 1))) ||
