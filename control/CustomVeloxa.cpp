@@ -146,6 +146,12 @@ void TCustomVeloxa::SetAutoSize(bool value) {
   if (value) RequestAutoSize();
 }
 
+void TCustomVeloxa::SetAlign(TAlign value) {
+  if (value == FAlign) return;
+  FAlign = value;
+  if (FAutoSize) RequestAutoSize();
+}
+
 bool TCustomVeloxa::Empty() const {
   const TGraphic* graphic = FPicture.Graphic();
   return graphic == nullptr || graphic->Empty();

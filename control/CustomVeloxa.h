@@ -34,6 +34,11 @@ class TCustomVeloxa;
 
 enum TBackgroundMode : uint8_t { bmNone, bmTiled, bmStretched, bmCentered };
 
+// Where a control docks in its parent. Here it only decides which sides AutoSize may
+// change: a control docked at the top or bottom keeps its width, one docked left or right
+// its height, one filling the parent both.
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
 // 0 … 172; 0 is "Custom", drawn by the OnCustomDraw handler.
 using TShowStyle = uint8_t;
 inline constexpr TShowStyle kMaxShowStyle = 172;
@@ -129,6 +134,8 @@ class TCustomVeloxa : public QWidget {
   void SetColor(TColor value);
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
 
   // Events, fired through the Do… methods below. OnBeforeNewFrame, OnCustomDraw and
   // OnAfterNewFrame run on the timer thread during a threaded transition: set them while
@@ -144,7 +151,12 @@ class TCustomVeloxa : public QWidget {
   TCustomDrawEvent OnStart;
   TNotifyEvent OnStop;
 
-  // Painting, on the given canvas (the surface), within the canvas's clip region.
+  // Painting, on the given canvas, within the canvas's clip region. PaintBackground fills
+  // Rect, which is the client rectangle as it lies on the canvas: at (0, 0) on the
+  // surface, shifted when the background under the display rectangle is painted into a
+  // bitmap of its own. The background picture's layout (tiles, centring) starts at Rect's
+  // top-left. PaintDisplay paints every pixel of the client once: the display buffer
+  // stretched into the display rectangle, the frame around it, the background elsewhere.
   virtual void PaintBackground(TCanvas& Canvas, const TRect& Rect);
   virtual void PaintDisplay(TCanvas& Canvas);
   // Proposes the size that AutoSize gives the control; true to accept it.
@@ -220,6 +232,7 @@ class TCustomVeloxa : public QWidget {
   bool FProportional = false;
   bool FOverDraw = true;
   bool FAutoSize = false;
+  TAlign FAlign = alNone;
 
   // Read on the timer thread while the GUI thread may write them.
   std::atomic<bool> FThreaded{true};

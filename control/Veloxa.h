@@ -11,6 +11,7 @@ class TVeloxa : public TCustomVeloxa {
   using TCustomVeloxa::TCustomVeloxa;
   ~TVeloxa() override { BeforeDestruction(); }
 
+  using TCustomVeloxa::Align;
   using TCustomVeloxa::AutoSize;
   using TCustomVeloxa::BgMode;
   using TCustomVeloxa::BgPicture;
@@ -25,6 +26,7 @@ class TVeloxa : public TCustomVeloxa {
   using TCustomVeloxa::Picture;
   using TCustomVeloxa::Proportional;
   using TCustomVeloxa::Reverse;
+  using TCustomVeloxa::SetAlign;
   using TCustomVeloxa::SetAutoSize;
   using TCustomVeloxa::SetBgMode;
   using TCustomVeloxa::SetBgPicture;

@@ -2,7 +2,10 @@
 // new picture, and showing a new value of Progress.
 #include <QCoreApplication>
 
+#include <string>
+
 #include "CustomVeloxa.h"
+#include "Errors.h"
 #include "Graphic.h"
 #include "Raster.h"
 #include "VXEffect.h"
@@ -10,8 +13,25 @@
 
 namespace vx {
 
+namespace {
+
+// A transition keeps three bitmaps of the picture's size (old frame, new picture, display
+// buffer), and showing it may take a fourth: refuse a picture too large for them before
+// any is allocated, with a message that says why.
+void CheckTransitionSize(int32_t W, int32_t H) {
+  if (W >= 0 && H >= 0 && uint64_t(W) * uint64_t(H) <= kMaxBitmapPixels) return;
+  throw EOutOfResources("Cannot show a picture of " + std::to_string(W) + " x " +
+                        std::to_string(H) +
+                        " pixels: a transition keeps several bitmaps of the picture's size, and "
+                        "a bitmap may hold at most " +
+                        std::to_string(kMaxBitmapPixels) + " pixels");
+}
+
+}  // namespace
+
 void TCustomVeloxa::PrepareTransition() {
   const int32_t W = FPicture.Width(), H = FPicture.Height();
+  CheckTransitionSize(W, H);
 
   auto oldFrame = std::make_unique<TBitmap>();
   if (FOverDraw && !FScreen.Empty() && FScreen.Width() == W && FScreen.Height() == H) {

@@ -5,37 +5,17 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include "Application.h"
 #include "CustomVeloxa.h"
+#include "DrawTiled.h"
+#include "MulDiv.h"
 #include "Raster.h"
 
 namespace vx {
 
 namespace {
-
-// True when drawing on the canvas can reach some pixel of the rectangle.
-bool RectVisible(const TCanvas& canvas, const TRect& rect) {
-  const TRect r = IntersectRect(rect, canvas.Bitmap().BoundsRect());
-  if (r.IsEmpty()) return false;
-  if (!canvas.HasClip()) return true;
-  for (const pixman_box32_t& b : canvas.ClipRegion().Boxes())
-    if (!IntersectRect(r, {b.x1, b.y1, b.x2, b.y2}).IsEmpty()) return true;
-  return false;
-}
-
-// Keeps a canvas's clip region for one scope and puts it back afterwards, also when the
-// scope is left by an exception.
-class TSaveClip {
- public:
-  explicit TSaveClip(TCanvas& canvas) : FCanvas(canvas), FSaved(canvas.ClipRegion().Clone()) {}
-  ~TSaveClip() { FCanvas.SetClip(std::move(FSaved)); }
-  TSaveClip(const TSaveClip&) = delete;
-  TSaveClip& operator=(const TSaveClip&) = delete;
-
- private:
-  TCanvas& FCanvas;
-  TRegion FSaved;
-};
 
 QRect ToQRect(const TRect& r) {
   return QRect(r.Left, r.Top, r.Width(), r.Height());
@@ -48,17 +28,38 @@ QRect ToQRect(const TRect& r) {
 
 void TCustomVeloxa::CalcDisplayRect() {
   std::lock_guard frame(FFrameLock);
-  // The picture at its own size inside the frame, at the top left. Center, Stretch and
-  // Proportional place and scale it here.
-  FDisplayRect = FPictureRect;
-  OffsetRect(FDisplayRect, FFrameWidth, FFrameWidth);
+  // The area inside the frame. A client too small for its frame leaves no area rather than
+  // one of negative size, which a stretch would turn into a mirrored picture.
+  const int32_t CW = std::max(width() - 2 * FFrameWidth, 0);
+  const int32_t CH = std::max(height() - 2 * FFrameWidth, 0);
+  int32_t w = FPictureRect.Width(), h = FPictureRect.Height();
+  if (FProportional && w > 0 && h > 0 && (FStretch || CW < w || CH < h)) {
+    if (static_cast<long double>(CH) / h > static_cast<long double>(CW) / w) {
+      h = MulDiv(h, CW, w);
+      w = CW;
+    } else {
+      w = MulDiv(w, CH, h);
+      h = CH;
+    }
+  } else if (FStretch) {
+    w = CW;
+    h = CH;
+  }
+  FDisplayRect = {0, 0, w, h};
+  if (FCenter)
+    OffsetRect(FDisplayRect, FFrameWidth + (CW - w) / 2, FFrameWidth + (CH - h) / 2);
+  else
+    OffsetRect(FDisplayRect, FFrameWidth, FFrameWidth);
   if (FOldFromBackground && FOldFrame) PaintOldFrameBackground();
 }
 
 bool TCustomVeloxa::CanAutoSize(int& NewWidth, int& NewHeight) {
-  if (FPicture.Graphic() != nullptr) {
-    NewWidth = FPicture.Width() + 2 * FFrameWidth;
-    NewHeight = FPicture.Height() + 2 * FFrameWidth;
+  if (FPicture.Graphic() != nullptr && FAlign != alClient) {
+    // The control's own border takes what lies between its size and its client's.
+    if (FAlign != alTop && FAlign != alBottom)
+      NewWidth = FPicture.Width() + 2 * FFrameWidth + (width() - ClientRect().Width());
+    if (FAlign != alLeft && FAlign != alRight)
+      NewHeight = FPicture.Height() + 2 * FFrameWidth + (height() - ClientRect().Height());
   }
   return true;
 }
@@ -73,9 +74,37 @@ void TCustomVeloxa::RequestAutoSize() {
 
 void TCustomVeloxa::PaintBackground(TCanvas& Canvas, const TRect& Rect) {
   if (!RectVisible(Canvas, Rect)) return;
-  // The background picture and its modes (tiled, stretched, centred) are drawn here; until
-  // then the background is the control's colour.
-  FillRect(Canvas, Rect, ColorToPixel(FColor));
+  // Drawing may touch the graphic; that is no change the control must answer.
+  TChangeDetach detach(FBgPicture);
+  const TGraphic* graphic = FBgPicture.Graphic();
+  const TBackgroundMode mode = graphic != nullptr && !graphic->Empty() ? FBgMode : bmNone;
+  Canvas.Brush() = {FColor, bsSolid};
+  // Transparent parts of a graphic show the colour, not what the canvas held before.
+  const bool underlay = mode != bmNone && graphic->Transparent();
+  if (underlay) FillRect(Canvas, Rect);
+  switch (mode) {
+    case bmTiled:
+      DrawTiled(Canvas, Rect, *graphic);
+      break;
+    case bmStretched:
+      StretchDraw(Canvas, Rect, *graphic);
+      break;
+    case bmCentered: {
+      const TRect R = Bounds(Rect.Left + (Rect.Width() - graphic->Width()) / 2,
+                             Rect.Top + (Rect.Height() - graphic->Height()) / 2, graphic->Width(),
+                             graphic->Height());
+      StretchDraw(Canvas, R, *graphic);
+      if (!underlay) {
+        TSaveDC save(Canvas);
+        ExcludeClipRect(Canvas, R.Left, R.Top, R.Right, R.Bottom);
+        FillRect(Canvas, Rect);
+      }
+      break;
+    }
+    case bmNone:
+      FillRect(Canvas, Rect);
+      break;
+  }
 }
 
 void TCustomVeloxa::PaintDisplay(TCanvas& Canvas) {
@@ -95,15 +124,13 @@ void TCustomVeloxa::PaintDisplay(TCanvas& Canvas) {
   if (FFrameWidth != 0) {
     InflateRect(R, FFrameWidth, FFrameWidth);
     if (RectVisible(Canvas, R)) {
-      // The band between R and the display rectangle, in four pieces.
-      const TPixel frame = ColorToPixel(FFrameColor);
-      FillRect(Canvas, {R.Left, R.Top, R.Right, D.Top}, frame);
-      FillRect(Canvas, {R.Left, D.Bottom, R.Right, R.Bottom}, frame);
-      FillRect(Canvas, {R.Left, D.Top, D.Left, D.Bottom}, frame);
-      FillRect(Canvas, {D.Right, D.Top, R.Right, D.Bottom}, frame);
+      // An inside-frame pen of the frame's width lays the band exactly between R and D.
+      Canvas.Pen() = {FFrameColor, FFrameWidth, psInsideFrame, pmCopy};
+      Canvas.Brush().Style = bsClear;
+      Rectangle(Canvas, R.Left, R.Top, R.Right, R.Bottom);
     }
   }
-  TSaveClip save(Canvas);
+  TSaveDC save(Canvas);
   ExcludeClipRect(Canvas, R.Left, R.Top, R.Right, R.Bottom);
   PaintBackground(Canvas, client);
 }
@@ -111,15 +138,14 @@ void TCustomVeloxa::PaintDisplay(TCanvas& Canvas) {
 void TCustomVeloxa::PaintOldFrameBackground() {
   std::lock_guard frame(FFrameLock);
   const TRect& D = FDisplayRect;
-  if (!FOldFrame || D.IsEmpty()) return;
-  // The background under the display rectangle: the client's background painted into a
-  // bitmap of the display rectangle's size, shifted so that D's corner lands at (0, 0).
-  TBitmap under(D.Width(), D.Height());
-  const TRect client = ClientRect();
-  TRect shifted = client;
-  OffsetRect(shifted, -D.Left, -D.Top);
-  PaintBackground(under.Canvas(), shifted);
-  {
+  if (!FOldFrame) return;
+  if (!D.IsEmpty()) {
+    // The background under the display rectangle: the client's background painted into a
+    // bitmap of the display rectangle's size, shifted so that D's corner lands at (0, 0).
+    TBitmap under(D.Width(), D.Height());
+    TRect shifted = ClientRect();
+    OffsetRect(shifted, -D.Left, -D.Top);
+    PaintBackground(under.Canvas(), shifted);
     TCanvasLock lockOld(FOldFrame->Canvas());
     StretchBlt(*FOldFrame, 0, 0, FPictureRect.Right, FPictureRect.Bottom, under, 0, 0,
                under.Width(), under.Height(), SRCCOPY);
@@ -172,7 +198,7 @@ void TCustomVeloxa::UpdateSurface() {
                FPictureRect.Bottom, SRCCOPY);
     return;
   }
-  TSaveClip save(FSurface.Canvas());
+  TSaveDC save(FSurface.Canvas());
   SelectClipRgn(FSurface, area);
   PaintDisplay(FSurface.Canvas());
 }

@@ -1,5 +1,6 @@
 // TBitmap: a W × H bitmap of 32-bit pixels (bytes blue, green, red, reserved), and
-// TCanvas, its drawing surface: the clip region, the stretch mode and the canvas lock.
+// TCanvas, its drawing surface: the clip region (with its saved states), the stretch mode,
+// the brush and pen that fills and outlines use, and the canvas lock.
 //
 // Rows lie top row first, each W·4 bytes, in one block. Routines that visit pixels "from
 // the bottom row" start at ScanLine(H − 1) and keep that order themselves.
@@ -25,6 +26,23 @@ inline constexpr uint32_t SRCCOPY = 0x00CC0020;
 
 class TBitmap;
 
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+// psInsideFrame keeps a wide outline wholly inside the rectangle it outlines.
+enum TPenStyle : uint8_t { psSolid, psClear, psInsideFrame };
+enum TPenMode : uint8_t { pmCopy };
+
+struct TBrush {
+  TColor Color = 0x00FFFFFF;
+  TBrushStyle Style = bsSolid;
+};
+
+struct TPen {
+  TColor Color = 0x00000000;
+  int32_t Width = 1;
+  TPenStyle Style = psSolid;
+  TPenMode Mode = pmCopy;
+};
+
 class TCanvas {
  public:
   explicit TCanvas(TBitmap& owner) : FOwner(owner) {}
@@ -47,6 +65,15 @@ class TCanvas {
   int StretchMode() const { return FStretchMode; }
   void SetStretchMode(int mode) { FStretchMode = mode; }
 
+  // What FillRect and Rectangle paint with.
+  TBrush& Brush() { return FBrush; }
+  const TBrush& Brush() const { return FBrush; }
+  TPen& Pen() { return FPen; }
+  const TPen& Pen() const { return FPen; }
+
+  // The clip states kept by SaveDC (Raster.h), oldest first.
+  std::vector<TRegion>& SavedClips() { return FSavedClips; }
+
   // Scratch memory for the raster operations, kept between calls so that frames do not
   // allocate. Its contents are undefined on return.
   int32_t* IndexScratch(size_t count);
@@ -60,6 +87,9 @@ class TCanvas {
   std::recursive_mutex FLock;
   TRegion FClip;
   int FStretchMode = COLORONCOLOR;
+  TBrush FBrush;
+  TPen FPen;
+  std::vector<TRegion> FSavedClips;
   std::unique_ptr<int32_t[]> FIndexScratch;
   size_t FIndexCapacity = 0;
   std::unique_ptr<TPixel[]> FPixelScratch;
@@ -79,6 +109,9 @@ class TBitmap {
   void SetSize(int32_t width, int32_t height);
   // Takes the size and pixels of another bitmap.
   void Assign(const TBitmap& source);
+  // Exchanges size and pixels with another bitmap without copying them; each keeps its
+  // handle and canvas.
+  void Swap(TBitmap& other) noexcept;
   void Fill(TPixel pixel);
 
   int32_t Width() const { return FWidth; }
@@ -102,9 +135,12 @@ class TBitmap {
 
  private:
   struct TFree {
+    TFree() noexcept : Mapped(0) {}
+    explicit TFree(size_t mapped) noexcept : Mapped(mapped) {}
+    size_t Mapped;  // bytes of a block mapped from the system, 0 for the heap
     void operator()(TPixel* p) const;
   };
-  std::unique_ptr<TPixel[], TFree> FStorage;
+  std::unique_ptr<TPixel[], TFree> FStorage;  // the block as allocated; FPixels lies aligned in it
   TPixel* FPixels = nullptr;
   int32_t FWidth = 0;
   int32_t FHeight = 0;

@@ -19,7 +19,7 @@ void TBitmapGraphic::LoadFromFile(const std::string& path) {
   // Read into a bitmap of our own first, so that a broken file leaves the content as it was.
   TBitmap loaded;
   LoadImageFile(path, loaded);
-  FBitmap.Assign(loaded);
+  FBitmap.Swap(loaded);
   Changed();
 }
 

@@ -1,5 +1,5 @@
-// TGraphic: a picture of some kind (a bitmap now; icons and metafiles later) that knows
-// its size and draws itself onto a canvas, at its own size or stretched.
+// TGraphic: a picture of some kind (a bitmap, an icon, a metafile) that knows its size and
+// draws itself onto a canvas, at its own size or stretched.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ class TGraphic {
   virtual int32_t Height() const = 0;
   // A graphic without pixels to show.
   virtual bool Empty() const { return Width() <= 0 || Height() <= 0; }
+  // True when drawing may leave some pixels of the canvas as they were (an icon's
+  // transparent parts), so that whoever draws it must have painted underneath first.
+  virtual bool Transparent() const { return false; }
 
   // Draws the graphic scaled onto `rect` of the canvas, inside the canvas's clip region;
   // parts the graphic leaves transparent keep what the canvas held.

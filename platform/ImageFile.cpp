@@ -4,12 +4,14 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -29,12 +31,36 @@ std::string TooLarge(uint64_t w, uint64_t h) {
          " pixels, more than the limit of " + std::to_string(kMaxBitmapPixels) + " pixels";
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, std::strerror(errno));
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(path, "read error");
+// A JPEG file longer than the largest bitmap is refused rather than read into memory: no
+// picture we can show needs that much.
+constexpr uint64_t kMaxFileBytes = kMaxBitmapPixels * sizeof(TPixel);
+
+// The first `most` bytes of the file (all of it when it is shorter).
+std::vector<unsigned char> ReadFileBytes(const std::string& path, uint64_t most) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) Fail(path, std::strerror(errno));
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> close(f, &std::fclose);
+  struct stat st {};
+  const bool known = ::fstat(::fileno(f), &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) Fail(path, "it is a folder, not a file");
+  // A regular file is read in one go; anything else grows as it comes.
+  std::vector<unsigned char> data(size_t(std::min<uint64_t>(
+      most, known && S_ISREG(st.st_mode) ? uint64_t(st.st_size) + 1 : uint64_t(1) << 16)));
+  size_t size = 0;
+  for (;;) {
+    if (size == data.size()) {
+      if (size >= most) break;
+      data.resize(
+          size_t(std::min<uint64_t>(most, std::max<uint64_t>(2 * uint64_t(size), 1 << 16))));
+    }
+    const size_t n = std::fread(data.data() + size, 1, data.size() - size, f);
+    size += n;
+    if (n == 0) {
+      if (std::ferror(f)) Fail(path, std::string("read error: ") + std::strerror(errno));
+      break;
+    }
+  }
+  data.resize(size);
   return data;
 }
 
@@ -90,6 +116,9 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
       failure = TooLarge(cinfo.image_width, cinfo.image_height);
     } else {
       const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+      // Straight into our byte order. The defaults stay: the merged (non-fancy) chroma
+      // upsampling and the fast integer DCT save only 5-10 % of a decode and blur or fringe
+      // sharp colour edges visibly.
       cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
       jpeg_start_decompress(&cinfo);
       try {
@@ -97,12 +126,24 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
       } catch (const std::exception& e) {
         failure = e.what();
       }
+      // Rows go straight into the bitmap, several per call where the decoder has them.
+      constexpr int kRowsAtOnce = 16;
+      JSAMPROW rows[kRowsAtOnce];
       while (failure.empty() && cinfo.output_scanline < cinfo.output_height && !err.Truncated) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.ScanLine(int32_t(cinfo.output_scanline)));
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        const int32_t first = int32_t(cinfo.output_scanline);
+        const int n = int(std::min<JDIMENSION>(kRowsAtOnce, cinfo.output_height - first));
+        for (int i = 0; i < n; ++i) rows[i] = reinterpret_cast<JSAMPROW>(out.ScanLine(first + i));
+        const int got = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)));
+        if (got == 0) {
+          failure = "the JPEG decoder made no progress";
+          break;
+        }
         if (!cmyk) {  // libjpeg sets the reserved byte to 255; ours is always 0
-          TPixel* px = out.ScanLine(int32_t(cinfo.output_scanline) - 1);
-          for (int32_t x = 0; x < out.Width(); ++x) px[x] &= 0x00FFFFFFu;
+          for (int i = 0; i < got; ++i) {
+            TPixel* px = out.ScanLine(first + i);
+            const int32_t w = out.Width();
+            for (int32_t x = 0; x < w; ++x) px[x] &= 0x00FFFFFFu;
+          }
         }
       }
       if (cmyk && failure.empty()) {
@@ -135,13 +176,29 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
   }
 }
 
-void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
-  const std::vector<unsigned char> data = ReadWholeFile(path);
-  if (data.empty()) Fail(path, "the file is empty");
-  if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-    DecodeJpeg(data.data(), data.size(), path, out);
-    return;
+namespace {
+
+bool IsJpeg(const std::vector<unsigned char>& data) {
+  return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+// Decodes the file when it is a JPEG, whatever its name says; false when it is another
+// format. Only a JPEG is read into memory: the other readers take the file themselves.
+bool ReadJpeg(const std::string& path, TBitmap& out) {
+  if (const std::vector<unsigned char> head = ReadFileBytes(path, 3); !IsJpeg(head)) {
+    if (head.empty()) Fail(path, "the file is empty");
+    return false;
   }
+  const std::vector<unsigned char> data = ReadFileBytes(path, kMaxFileBytes + 1);
+  if (data.size() > kMaxFileBytes)
+    Fail(path, "the file is larger than " + std::to_string(kMaxFileBytes) +
+                   " bytes, more than any picture we can show");
+  DecodeJpeg(data.data(), data.size(), path, out);
+  return true;
+}
+
+// Reads a picture in any format Qt reads; an icon gives its largest image.
+QImage ReadWithQt(const std::string& path) {
   QImageReader reader(QString::fromStdString(path));
   reader.setAutoTransform(false);
   const QSize size = reader.size();
@@ -174,6 +231,25 @@ void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
   }
   if (uint64_t(image.width()) * uint64_t(image.height()) > kMaxBitmapPixels)
     Fail(path, TooLarge(uint64_t(image.width()), uint64_t(image.height())));
+  return image;
+}
+
+// Copies a 32-bit image into the bitmap, keeping of each top byte the bits in topMask.
+void CopyRows(const QImage& image, TBitmap& out, TPixel topMask) {
+  out.SetSize(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    TPixel* row = out.ScanLine(y);
+    std::memcpy(row, image.constScanLine(y), size_t(image.width()) * 4);
+    if (topMask != 0xFF000000u)
+      for (int x = 0; x < image.width(); ++x) row[x] &= 0x00FFFFFFu | topMask;
+  }
+}
+
+}  // namespace
+
+void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
+  if (ReadJpeg(path, out)) return;
+  QImage image = ReadWithQt(path);
   if (image.hasAlphaChannel()) {
     // Lay transparent parts over the background.
     QImage over(image.size(), QImage::Format_RGB32);
@@ -193,12 +269,22 @@ void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
   } else {
     image = image.convertToFormat(QImage::Format_RGB32);
   }
-  out.SetSize(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = out.ScanLine(y);
-    std::memcpy(row, image.constScanLine(y), size_t(image.width()) * 4);
-    for (int x = 0; x < image.width(); ++x) row[x] &= 0x00FFFFFFu;
+  CopyRows(image, out, 0);
+}
+
+void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
+  if (ReadJpeg(path, out)) {
+    for (int32_t y = 0; y < out.Height(); ++y) {
+      TPixel* row = out.ScanLine(y);
+      for (int32_t x = 0; x < out.Width(); ++x) row[x] |= 0xFF000000u;
+    }
+    return;
   }
+  const QImage image = ReadWithQt(path);
+  if (image.hasAlphaChannel())
+    CopyRows(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), out, 0xFF000000u);
+  else
+    CopyRows(image.convertToFormat(QImage::Format_RGB32), out, 0xFF000000u);
 }
 
 namespace {

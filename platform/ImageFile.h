@@ -14,6 +14,11 @@ namespace vx {
 // refused before anything is allocated for it.
 void LoadImageFile(const std::string& path, TBitmap& out, TPixel background = 0);
 
+// Reads a picture like LoadImageFile but keeps its transparency: the reserved byte of each
+// pixel is its opacity (255 for every pixel of a format without transparency) and the
+// colours are premultiplied by it, ready for AlphaBlend. An icon gives its largest image.
+void LoadTransparentImageFile(const std::string& path, TBitmap& out);
+
 // Decodes a JPEG held in memory; `name` is used in error messages.
 void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name, TBitmap& out);
 

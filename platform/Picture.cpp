@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Errors.h"
+#include "IconGraphic.h"
 #include "ImageFile.h"
 
 namespace vx {
@@ -21,9 +22,11 @@ struct TRegistry {
 
   TRegistry() {
     auto bitmap = [] { return std::make_unique<TBitmapGraphic>(); };
+    auto icon = [] { return std::make_unique<TIconGraphic>(); };
     Formats.push_back({"jpg", "JPEG Image File", bitmap});
     Formats.push_back({"jpeg", "JPEG Image File", bitmap});
     Formats.push_back({"bmp", "Bitmaps", bitmap});
+    Formats.push_back({"ico", "Icons", icon});
     Formats.push_back({"png", "Portable Network Graphics", bitmap});
   }
 };
@@ -31,6 +34,13 @@ struct TRegistry {
 TRegistry& Registry() {
   static TRegistry registry;
   return registry;
+}
+
+// Extensions are compared without regard to letter case.
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
 }
 
 }  // namespace
@@ -91,8 +101,9 @@ void TPicture::LoadFromFile(const std::string& path) {
   SetGraphic(std::move(graphic));
 }
 
-void TPicture::RegisterFileFormat(const std::string& extension, const std::string& description,
+void TPicture::RegisterFileFormat(const std::string& anyCase, const std::string& description,
                                   TGraphicFactory factory) {
+  const std::string extension = Lower(anyCase);
   TRegistry& r = Registry();
   std::lock_guard lock(r.Lock);
   for (TFileFormat& f : r.Formats)
@@ -112,7 +123,8 @@ std::vector<std::string> TPicture::FileExtensions() {
   return result;
 }
 
-bool TPicture::SupportsExtension(const std::string& extension) {
+bool TPicture::SupportsExtension(const std::string& anyCase) {
+  const std::string extension = Lower(anyCase);
   TRegistry& r = Registry();
   std::lock_guard lock(r.Lock);
   for (const TFileFormat& f : r.Formats)

@@ -44,8 +44,9 @@ class TPicture {
   std::function<void()> OnChange;
   void Changed();
 
-  // Registers a graphic kind for a file extension (lower case, without the dot); a later
-  // registration for the same extension replaces the earlier one.
+  // Registers a graphic kind for a file extension (without the dot; letter case does not
+  // matter here or anywhere else); a later registration for the same extension replaces
+  // the earlier one.
   static void RegisterFileFormat(const std::string& extension, const std::string& description,
                                  TGraphicFactory factory);
   // The registered extensions, in registration order.

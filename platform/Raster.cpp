@@ -215,6 +215,53 @@ void BitBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCan
   });
 }
 
+namespace {
+
+// Where each destination pixel of a stretch reads from, cut to both bitmaps.
+struct TStretchPlan {
+  TAxisMap Cols, Rows;
+  TRect Area;
+  TSource Source;
+  int32_t* BlockStorage;  // room for the vector path's block plan
+};
+
+// False when the stretch reaches no pixel.
+bool PlanStretch(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src,
+                 int32_t sx, int32_t sy, int32_t sw, int32_t sh, TStretchPlan& plan) {
+  TBitmap& db = dst.Bitmap();
+  const TBitmap& sb = src.Bitmap();
+  // Column map, row map, and the block plan of the vector path, in one piece of scratch.
+  const size_t blockPlanSize = size_t(db.Width() / kBlock) * (kBlock + 1);
+  int32_t* maps = dst.IndexScratch(size_t(db.Width()) + size_t(db.Height()) + blockPlanSize);
+  plan.Cols = MapAxis(x, w, sx, sw, db.Width(), sb.Width(), maps);
+  plan.Rows = MapAxis(y, h, sy, sh, db.Height(), sb.Height(), maps + db.Width());
+  plan.BlockStorage = maps + db.Width() + db.Height();
+  TAxisMap& cols = plan.Cols;
+  TAxisMap& rows = plan.Rows;
+  if (cols.First >= cols.Last || rows.First >= rows.Last) return false;
+  plan.Area = {cols.First, rows.First, cols.Last, rows.Last};
+  const int32_t nCols = cols.Last - cols.First, nRows = rows.Last - rows.First;
+
+  const int32_t sc0 = std::min(cols.Map[0], cols.Map[nCols - 1]);
+  const int32_t sc1 = std::max(cols.Map[0], cols.Map[nCols - 1]) + 1;
+  const int32_t sr0 = std::min(rows.Map[0], rows.Map[nRows - 1]);
+  const int32_t sr1 = std::max(rows.Map[0], rows.Map[nRows - 1]) + 1;
+  plan.Source = {sb.Bits(), sb.Width(), 0, 0};
+  if (&db == &sb && !IntersectRect(plan.Area, {sc0, sr0, sc1, sr1}).IsEmpty())
+    plan.Source = Stage(dst, sb, {sc0, sr0, sc1, sr1});
+  if (plan.Source.X0 != 0)
+    for (int32_t i = 0; i < nCols; ++i) cols.Map[i] -= plan.Source.X0;
+  return true;
+}
+
+// One channel of a premultiplied source over the destination; a colour above its opacity
+// (not premultiplied after all) saturates instead of wrapping.
+inline uint32_t Over(uint32_t s, uint32_t d, uint32_t k) {
+  return std::min<uint32_t>(s + (d * k + 127) / 255, 255);
+}
+
+}  // namespace
+
 void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src,
                 int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t rop) {
   CheckRop(rop);
@@ -223,35 +270,21 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
     BitBlt(dst, x, y, w, h, src, sx, sy, rop);
     return;
   }
+  TStretchPlan plan;
+  if (!PlanStretch(dst, x, y, w, h, src, sx, sy, sw, sh, plan)) return;
   TBitmap& db = dst.Bitmap();
-  const TBitmap& sb = src.Bitmap();
-  // Column map, row map, and the block plan of the vector path, in one piece of scratch.
-  const size_t planSize = size_t(db.Width() / kBlock) * (kBlock + 1);
-  int32_t* maps = dst.IndexScratch(size_t(db.Width()) + size_t(db.Height()) + planSize);
-  TAxisMap cols = MapAxis(x, w, sx, sw, db.Width(), sb.Width(), maps);
-  TAxisMap rows = MapAxis(y, h, sy, sh, db.Height(), sb.Height(), maps + db.Width());
-  if (cols.First >= cols.Last || rows.First >= rows.Last) return;
-  const TRect area{cols.First, rows.First, cols.Last, rows.Last};
-  const int32_t nCols = cols.Last - cols.First, nRows = rows.Last - rows.First;
-
-  const int32_t sc0 = std::min(cols.Map[0], cols.Map[nCols - 1]);
-  const int32_t sc1 = std::max(cols.Map[0], cols.Map[nCols - 1]) + 1;
-  const int32_t sr0 = std::min(rows.Map[0], rows.Map[nRows - 1]);
-  const int32_t sr1 = std::max(rows.Map[0], rows.Map[nRows - 1]) + 1;
-  TSource source{sb.Bits(), sb.Width(), 0, 0};
-  if (&db == &sb && !IntersectRect(area, {sc0, sr0, sc1, sr1}).IsEmpty())
-    source = Stage(dst, sb, {sc0, sr0, sc1, sr1});
-  if (source.X0 != 0)
-    for (int32_t i = 0; i < nCols; ++i) cols.Map[i] -= source.X0;
+  const TAxisMap& cols = plan.Cols;
+  const TAxisMap& rows = plan.Rows;
+  const int32_t nCols = cols.Last - cols.First;
 
   // Unmirrored 1:1 columns copy whole spans at once.
   bool contiguous = true;
   for (int32_t i = 1; i < nCols && contiguous; ++i) contiguous = cols.Map[i] == cols.Map[i - 1] + 1;
-  TBlockPlan plan;
+  TBlockPlan blocks;
   if (!contiguous && UseVectorPaths.load(std::memory_order_relaxed) && nCols >= 2 * kBlock)
-    plan = PlanBlocks(cols.Map, nCols, int32_t(source.Stride), maps + db.Width() + db.Height());
+    blocks = PlanBlocks(cols.Map, nCols, int32_t(plan.Source.Stride), plan.BlockStorage);
 
-  ForEachClipBox(dst, area, [&](const TRect& box) {
+  ForEachClipBox(dst, plan.Area, [&](const TRect& box) {
     const int32_t n = box.Width();
     const int32_t c0 = box.Left - cols.First, c1 = box.Right - cols.First;
     int32_t prevSourceRow = -1;
@@ -263,11 +296,39 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
         continue;
       }
       prevSourceRow = sr;
-      const TPixel* s = source.Row(sr);
+      const TPixel* s = plan.Source.Row(sr);
       if (contiguous)
         std::memmove(d, s + cols.Map[c0], size_t(n) * sizeof(TPixel));
       else
-        GatherRow(db.ScanLine(row) + cols.First, s, cols.Map, plan, c0, c1);
+        GatherRow(db.ScanLine(row) + cols.First, s, cols.Map, blocks, c0, c1);
+    }
+  });
+}
+
+void AlphaBlend(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src,
+                int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+  TStretchPlan plan;
+  if (!PlanStretch(dst, x, y, w, h, src, sx, sy, sw, sh, plan)) return;
+  TBitmap& db = dst.Bitmap();
+  const TAxisMap& cols = plan.Cols;
+  const TAxisMap& rows = plan.Rows;
+  ForEachClipBox(dst, plan.Area, [&](const TRect& box) {
+    const int32_t* m = cols.Map + (box.Left - cols.First);
+    for (int32_t row = box.Top; row < box.Bottom; ++row) {
+      const TPixel* s = plan.Source.Row(rows.Map[row - rows.First]);
+      TPixel* d = db.ScanLine(row) + box.Left;
+      for (int32_t i = 0; i < box.Width(); ++i) {
+        const TPixel p = s[m[i]];
+        const uint32_t a = p >> 24;
+        if (a == 255) {
+          d[i] = (p & 0x00FFFFFFu) | (d[i] & 0xFF000000u);
+        } else if (a != 0) {
+          const uint32_t k = 255 - a, q = d[i];
+          d[i] = (q & 0xFF000000u) | Over((p >> 16) & 0xFF, (q >> 16) & 0xFF, k) << 16 |
+                 Over((p >> 8) & 0xFF, (q >> 8) & 0xFF, k) << 8 | Over(p & 0xFF, q & 0xFF, k);
+        }
+      }
     }
   });
 }
@@ -321,6 +382,67 @@ void FillRect(TCanvas& canvas, const TRect& rect, TPixel pixel) {
     for (int32_t row = box.Top; row < box.Bottom; ++row)
       std::fill(b.ScanLine(row) + box.Left, b.ScanLine(row) + box.Right, pixel);
   });
+}
+
+void FillRect(TCanvas& canvas, const TRect& rect) {
+  if (canvas.Brush().Style == bsClear) return;
+  FillRect(canvas, rect, ColorToPixel(canvas.Brush().Color));
+}
+
+void Rectangle(TCanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  const TPen& pen = canvas.Pen();
+  TRect outer{left, top, right, bottom};
+  int32_t width = 0;
+  if (pen.Style != psClear) {
+    width = std::max<int32_t>(pen.Width, 1);
+    if (pen.Style == psSolid) {
+      // Centred on the edge pixels: the outline of the columns left and right − 1.
+      outer = {left - width / 2, top - width / 2, right - 1 - width / 2 + width,
+               bottom - 1 - width / 2 + width};
+    }
+  }
+  if (outer.IsEmpty()) return;
+  TRect inner = outer;
+  InflateRect(inner, -width, -width);
+  const TPixel p = ColorToPixel(pen.Color);
+  if (inner.IsEmpty()) {  // the outline covers everything
+    FillRect(canvas, outer, p);
+    return;
+  }
+  FillRect(canvas, inner);
+  if (width == 0) return;
+  FillRect(canvas, {outer.Left, outer.Top, outer.Right, inner.Top}, p);
+  FillRect(canvas, {outer.Left, inner.Bottom, outer.Right, outer.Bottom}, p);
+  FillRect(canvas, {outer.Left, inner.Top, inner.Left, inner.Bottom}, p);
+  FillRect(canvas, {inner.Right, inner.Top, outer.Right, inner.Bottom}, p);
+}
+
+bool RectVisible(const TCanvas& canvas, const TRect& rect) {
+  const TRect r = IntersectRect(rect, canvas.Bitmap().BoundsRect());
+  if (r.IsEmpty()) return false;
+  if (!canvas.HasClip()) return true;
+  pixman_box32_t box{r.Left, r.Top, r.Right, r.Bottom};
+  // pixman takes the region without const but only reads it here.
+  auto* region = const_cast<pixman_region32_t*>(canvas.ClipRegion().Native());
+  return pixman_region32_contains_rectangle(region, &box) != PIXMAN_REGION_OUT;
+}
+
+int SaveDC(TCanvas& canvas) {
+  std::vector<TRegion>& saved = canvas.SavedClips();
+  saved.push_back(canvas.HasClip() ? canvas.ClipRegion().Clone() : TRegion());
+  return int(saved.size());
+}
+
+bool RestoreDC(TCanvas& canvas, int savedDC) {
+  std::vector<TRegion>& saved = canvas.SavedClips();
+  const int depth = int(saved.size());
+  const int level = savedDC < 0 ? depth + 1 + savedDC : savedDC;
+  if (savedDC == 0 || level < 1 || level > depth) return false;
+  canvas.SetClip(std::move(saved[size_t(level) - 1]));
+  saved.resize(size_t(level) - 1);
+  return true;
 }
 
 bool SetRasterVectorPaths(bool enabled) {

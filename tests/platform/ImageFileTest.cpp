@@ -193,6 +193,7 @@ TEST_F(ImageFile, BrokenFilesGiveAnErrorNamingFileAndProblem) {
   bmp[26] = 1;
   bmp[28] = 24;
   WriteBytes("huge.bmp", bmp);
+  fs::create_directories(Path("folder.jpg"));
 
   struct TCase {
     const char* Name;
@@ -201,7 +202,8 @@ TEST_F(ImageFile, BrokenFilesGiveAnErrorNamingFileAndProblem) {
   const TCase cases[] = {{"missing.jpg", "No such file"},   {"empty.jpg", "empty"},
                          {"garbage.jpg", ""},               {"truncated.jpg", "truncated"},
                          {"header-only.jpg", ""},           {"huge.jpg", "limit"},
-                         {"corrupt.jpg", ""},               {"huge.bmp", ""}};
+                         {"corrupt.jpg", ""},               {"huge.bmp", ""},
+                         {"folder.jpg", "folder"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TBitmap b;

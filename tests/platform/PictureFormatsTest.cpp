@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "Errors.h"
+#include "Fixture.h"
+#include "IconGraphic.h"
 #include "ImageFile.h"
+#include "Picture.h"
 
 namespace vx {
 namespace {
@@ -192,7 +195,8 @@ TBytes MakeIco(const std::vector<std::pair<int, uint32_t>>& images, int transpar
     for (int y = size - 1; y >= 0; --y)
       for (int x = 0; x < size; ++x) {
         const bool clear = x < transparentCorner && y < transparentCorner;
-        Put32(d, clear ? 0u : (0xFF000000u | colour));
+        // A colour without opacity bits is opaque.
+        Put32(d, clear ? 0u : (colour >> 24 != 0 ? colour : 0xFF000000u | colour));
       }
     const int maskRow = ((size + 31) / 32) * 4;
     for (int y = size - 1; y >= 0; --y)
@@ -239,6 +243,60 @@ TEST_F(PictureFormats, IconShowsItsLargestImageOverTheBackground) {
   EXPECT_EQ(b.Pixel(5, 4), 0x00FF00u);
 }
 
+// The picture container reads the same files through the graphics registered for their
+// extensions, in any letter case: BMP as an opaque bitmap, ICO keeping its transparency.
+TEST_F(PictureFormats, PictureReadsBmpAndIcoByExtension) {
+  for (const char* name : {"p.bmp", "P.BMP"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Write(name, MakeBmp({"RLE8", 8, 1, false, {}}));
+    TPicture picture;
+    picture.LoadFromFile(path);
+    auto* graphic = dynamic_cast<TBitmapGraphic*>(picture.Graphic());
+    ASSERT_NE(graphic, nullptr);
+    TBitmap direct;
+    LoadImageFile(path, direct);
+    EXPECT_TRUE(test::SameImage(test::TImage(direct), graphic->Bitmap()));
+  }
+
+  const std::string path =
+      Write("I.Ico", MakeIco({{16, 0xFF0000}, {48, 0x80FF0000}, {32, 0x0000FF}}, 5));
+  TPicture picture;
+  picture.LoadFromFile(path);
+  auto* icon = dynamic_cast<TIconGraphic*>(picture.Graphic());
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->Transparent());
+  ASSERT_EQ(picture.Width(), 48);
+  ASSERT_EQ(picture.Height(), 48);
+  // Half-transparent red, premultiplied; the corner fully transparent.
+  EXPECT_EQ(icon->Image().Pixel(20, 20), 0x80800000u);
+  EXPECT_EQ(icon->Image().Pixel(4, 4) >> 24, 0u);
+
+  // Drawn over a colour, at its size and stretched: the colour shows through.
+  TBitmap canvas(60, 50);
+  canvas.Fill(0x000000FF);
+  Draw(canvas.Canvas(), 2, 1, *icon);
+  EXPECT_EQ(canvas.Pixel(2, 1), 0x000000FFu);
+  EXPECT_EQ(canvas.Pixel(6, 5), 0x000000FFu);
+  EXPECT_EQ(canvas.Pixel(7, 5), 0x0080007Fu);  // 0x80 + 0, 0 + 0, 0 + 255·127/255
+  EXPECT_EQ(canvas.Pixel(49, 48), 0x0080007Fu);
+  EXPECT_EQ(canvas.Pixel(50, 48), 0x000000FFu);
+  canvas.Fill(0x00FFFFFF);
+  StretchDraw(canvas.Canvas(), {0, 0, 24, 24}, *icon);
+  EXPECT_EQ(canvas.Pixel(1, 1), 0x00FFFFFFu);   // source (3, 3): transparent
+  EXPECT_EQ(canvas.Pixel(3, 3), 0x00FF7F7Fu);   // source (7, 7): half red over white
+  EXPECT_EQ(canvas.Pixel(24, 24), 0x00FFFFFFu);
+
+  // A copy is independent of the original and draws the same.
+  TPicture copy;
+  copy.Assign(picture);
+  ASSERT_NE(dynamic_cast<TIconGraphic*>(copy.Graphic()), nullptr);
+  EXPECT_TRUE(test::SameImage(test::TImage(icon->Image()),
+                              dynamic_cast<TIconGraphic*>(copy.Graphic())->Image()));
+
+  for (const char* ext : {"jpg", "JPEG", "bmp", "Ico", "png"})
+    EXPECT_TRUE(TPicture::SupportsExtension(ext)) << ext;
+}
+
 TEST_F(PictureFormats, BrokenBmpAndIcoAreErrors) {
   TBytes bmp = MakeBmp({"8 bit", 8, 0, false, {}});
   bmp.resize(bmp.size() / 2);
@@ -253,6 +311,14 @@ TEST_F(PictureFormats, BrokenBmpAndIcoAreErrors) {
     } catch (const EInvalidGraphic& e) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
+    TPicture picture;
+    try {
+      picture.LoadFromFile(path);
+      ADD_FAILURE() << name << " was accepted by the picture";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(picture.Graphic(), nullptr);
   }
 }
 
