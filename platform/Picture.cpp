@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "IconGraphic.h"
 #include "ImageFile.h"
+#include "MetafileGraphic.h"
 
 namespace vx {
 
@@ -28,6 +29,9 @@ struct TRegistry {
     Formats.push_back({"bmp", "Bitmaps", bitmap});
     Formats.push_back({"ico", "Icons", icon});
     Formats.push_back({"png", "Portable Network Graphics", bitmap});
+    auto metafile = [] { return std::make_unique<TMetafileGraphic>(); };
+    Formats.push_back({"emf", "Enhanced Metafiles", metafile});
+    Formats.push_back({"wmf", "Metafiles", metafile});
   }
 };
 
