@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -204,7 +205,12 @@ QImage ReadWithQt(const std::string& path) {
   const QSize size = reader.size();
   if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > kMaxBitmapPixels)
     Fail(path, TooLarge(uint64_t(size.width()), uint64_t(size.height())));
-  QImageReader::setAllocationLimit(int(kMaxBitmapPixels * 4 / (1024 * 1024)) + 1);
+  // Qt's limit is one setting for the whole program; pictures are read on several threads,
+  // so it is set once.
+  static std::once_flag limitSet;
+  std::call_once(limitSet, [] {
+    QImageReader::setAllocationLimit(int(kMaxBitmapPixels * 4 / (1024 * 1024)) + 1);
+  });
   QImage image;
   if (reader.imageCount() > 1 && !reader.supportsAnimation()) {
     // An icon holds several images of one picture; show the largest, the deepest among
