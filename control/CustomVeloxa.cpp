@@ -236,6 +236,7 @@ void TCustomVeloxa::Clear() {
   {
     std::lock_guard frame(FFrameLock);
     FScreen.SetSize(0, 0);
+    FSurfaceSerial = 0;
     FPictureRect = {};
     FDisplayRect = {};
   }

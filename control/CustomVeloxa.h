@@ -21,6 +21,7 @@
 
 #include "Bitmap.h"
 #include "Picture.h"
+#include "PresentCounters.h"
 #include "Region.h"
 #include "Strings.h"
 #include "Types.h"
@@ -86,6 +87,11 @@ class TCustomVeloxa : public QWidget {
   const TBitmap& Surface() const { return FSurface; }
   // Where the frame is shown, in client coordinates.
   TRect DisplayRect() const { return FDisplayRect; }
+
+  // Diagnostics: how many composed frames reached the screen and how late. Readable from
+  // any thread; reset on the GUI thread while no transition runs.
+  TPresentStats PresentStats() const { return FPresentCounters.Read(); }
+  void ResetPresentStats() { FPresentCounters.Reset(); }
 
  protected:
   // Properties; TVeloxa makes them public. Each writer does nothing when the value is
@@ -264,6 +270,10 @@ class TCustomVeloxa : public QWidget {
   TBitmap FSurface;
   TRegion FInvalid;
   std::atomic<bool> FPresentPending{false};
+  // The composed frame the surface shows (0: none) and when it was blitted (FFrameLock).
+  uint32_t FSurfaceSerial = 0;
+  TPresentClock::time_point FSurfaceComposedAt;
+  TPresentCounters FPresentCounters;
 
   // Makes what the timer thread did before posting a message visible to the handler.
   std::atomic<uint32_t> FPostFence{0};

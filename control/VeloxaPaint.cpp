@@ -220,6 +220,8 @@ void TCustomVeloxa::paintEvent(QPaintEvent* e) {
                        FSurface.Height(), qsizetype(FSurface.Width()) * 4, QImage::Format_RGB32);
     QPainter painter(this);
     for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), image, r);
+    if (FSurfaceSerial != 0 && e->region().intersects(ToQRect(FDisplayRect)))
+      FPresentCounters.FramePainted(FSurfaceSerial, FSurfaceComposedAt);
   });
 }
 
