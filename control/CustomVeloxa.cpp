@@ -297,8 +297,7 @@ bool TCustomVeloxa::event(QEvent* e) {
       HandleTimerError();
       return true;
     case WM_PRESENTFRAME:
-      FPresentPending.store(false, std::memory_order_relaxed);
-      RequestPresent();
+      PresentFrame();
       return true;
     default:
       return QWidget::event(e);

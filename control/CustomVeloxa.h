@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -192,6 +193,8 @@ class TCustomVeloxa : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
   void leaveEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
   // Marks an area of the client (all of it) for repainting into the surface.
   void Invalidate();
@@ -222,6 +225,9 @@ class TCustomVeloxa : public QWidget {
   void SyncSurfaceSize();
   void UpdateSurface();
   void RequestPresent();
+  void PresentFrame();
+  void PresentDone();
+  bool AwaitPresent();
   void RequestAutoSize();
 
   void PictureChanged();
@@ -269,7 +275,13 @@ class TCustomVeloxa : public QWidget {
   // What the control shows, and the part of it that must be painted again (FFrameLock).
   TBitmap FSurface;
   TRegion FInvalid;
+  // A frame blitted on the timer thread waits for the GUI thread to paint it; the timer
+  // thread composes no other frame over it meanwhile (FPresentDone, under FPresentLock),
+  // unless the control is hidden and nothing could show it anyway.
   std::atomic<bool> FPresentPending{false};
+  std::atomic<bool> FShown{false};
+  std::mutex FPresentLock;
+  std::condition_variable FPresentDone;
   // The composed frame the surface shows (0: none) and when it was blitted (FFrameLock).
   uint32_t FSurfaceSerial = 0;
   TPresentClock::time_point FSurfaceComposedAt;

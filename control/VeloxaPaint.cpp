@@ -208,6 +208,41 @@ void TCustomVeloxa::RequestPresent() {
   if (!r.IsEmpty()) update(ToQRect(r));
 }
 
+void TCustomVeloxa::PresentFrame() {
+  // The timer thread may go on once this returns, however the paint went.
+  struct TDone {
+    TCustomVeloxa& Control;
+    ~TDone() { Control.PresentDone(); }
+  } done{*this};
+  // Painted now rather than through update(): Qt would merge the request with later ones
+  // and paint at its own time, by when the timer thread may have blitted further frames.
+  // A hidden or minimised window paints nothing here; then the frame is simply not shown.
+  const TRect r = IntersectRect(FDisplayRect, ClientRect());
+  if (!r.IsEmpty()) Guarded([&] { repaint(ToQRect(r)); });
+}
+
+void TCustomVeloxa::PresentDone() {
+  {
+    std::lock_guard lock(FPresentLock);
+    FPresentPending.store(false, std::memory_order_relaxed);
+  }
+  FPresentDone.notify_all();
+}
+
+void TCustomVeloxa::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FShown.store(true, std::memory_order_relaxed);
+}
+
+void TCustomVeloxa::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  {
+    std::lock_guard lock(FPresentLock);
+    FShown.store(false, std::memory_order_relaxed);
+  }
+  FPresentDone.notify_all();
+}
+
 void TCustomVeloxa::paintEvent(QPaintEvent* e) {
   Guarded([&] {
     SyncSurfaceSize();
