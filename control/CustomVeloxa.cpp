@@ -236,6 +236,7 @@ void TCustomVeloxa::Clear() {
   {
     std::lock_guard frame(FFrameLock);
     FScreen.SetSize(0, 0);
+    FSurfaceSerial = 0;
     FPictureRect = {};
     FDisplayRect = {};
   }
@@ -296,8 +297,7 @@ bool TCustomVeloxa::event(QEvent* e) {
       HandleTimerError();
       return true;
     case WM_PRESENTFRAME:
-      FPresentPending.store(false, std::memory_order_relaxed);
-      RequestPresent();
+      PresentFrame();
       return true;
     default:
       return QWidget::event(e);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,6 +22,7 @@
 
 #include "Bitmap.h"
 #include "Picture.h"
+#include "PresentCounters.h"
 #include "Region.h"
 #include "Strings.h"
 #include "Types.h"
@@ -86,6 +88,11 @@ class TCustomVeloxa : public QWidget {
   const TBitmap& Surface() const { return FSurface; }
   // Where the frame is shown, in client coordinates.
   TRect DisplayRect() const { return FDisplayRect; }
+
+  // Diagnostics: how many composed frames reached the screen and how late. Readable from
+  // any thread; reset on the GUI thread while no transition runs.
+  TPresentStats PresentStats() const { return FPresentCounters.Read(); }
+  void ResetPresentStats() { FPresentCounters.Reset(); }
 
  protected:
   // Properties; TVeloxa makes them public. Each writer does nothing when the value is
@@ -186,6 +193,8 @@ class TCustomVeloxa : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
   void leaveEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
   // Marks an area of the client (all of it) for repainting into the surface.
   void Invalidate();
@@ -216,6 +225,9 @@ class TCustomVeloxa : public QWidget {
   void SyncSurfaceSize();
   void UpdateSurface();
   void RequestPresent();
+  void PresentFrame();
+  void PresentDone();
+  bool AwaitPresent();
   void RequestAutoSize();
 
   void PictureChanged();
@@ -263,7 +275,17 @@ class TCustomVeloxa : public QWidget {
   // What the control shows, and the part of it that must be painted again (FFrameLock).
   TBitmap FSurface;
   TRegion FInvalid;
+  // A frame blitted on the timer thread waits for the GUI thread to paint it; the timer
+  // thread composes no other frame over it meanwhile (FPresentDone, under FPresentLock),
+  // unless the control is hidden and nothing could show it anyway.
   std::atomic<bool> FPresentPending{false};
+  std::atomic<bool> FShown{false};
+  std::mutex FPresentLock;
+  std::condition_variable FPresentDone;
+  // The composed frame the surface shows (0: none) and when it was blitted (FFrameLock).
+  uint32_t FSurfaceSerial = 0;
+  TPresentClock::time_point FSurfaceComposedAt;
+  TPresentCounters FPresentCounters;
 
   // Makes what the timer thread did before posting a message visible to the handler.
   std::atomic<uint32_t> FPostFence{0};

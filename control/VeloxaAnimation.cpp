@@ -3,6 +3,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+
 #include "CustomVeloxa.h"
 #include "MulDiv.h"
 #include "PeriodicTimer.h"
@@ -101,7 +104,12 @@ void TCustomVeloxa::StopTimer() {
   {
     std::lock_guard lock(FTimerMutex);
     if (!FTimer) return;
-    FTimerID.store(0, std::memory_order_relaxed);
+    {
+      // Wakes a callback that waits for a paint: it returns without a step.
+      std::lock_guard present(FPresentLock);
+      FTimerID.store(0, std::memory_order_relaxed);
+    }
+    FPresentDone.notify_all();
     if (FTimer->OnTimerThread()) {
       // From the timer's own callback: it calls back no more, and the GUI thread reaps it.
       FTimer->Kill();
@@ -114,8 +122,26 @@ void TCustomVeloxa::StopTimer() {
   timer->Kill();
 }
 
+bool TCustomVeloxa::AwaitPresent() {
+  if (!FPresentPending.load(std::memory_order_relaxed)) return true;
+  // Waits one period at most, so that a GUI thread that is busy for long costs ticks
+  // rather than a blocked timer; with ExactTiming the next step makes up for the time.
+  // StopTimer wakes the wait, and then no step follows.
+  auto settled = [this] {
+    return !FPresentPending.load(std::memory_order_relaxed) ||
+           !FShown.load(std::memory_order_relaxed) ||
+           FTimerID.load(std::memory_order_relaxed) == 0;
+  };
+  std::unique_lock lock(FPresentLock);
+  FPresentDone.wait_for(lock, std::chrono::milliseconds(std::max<uint16_t>(Delay(), 1)), settled);
+  return settled() && FTimerID.load(std::memory_order_relaxed) != 0;
+}
+
 void TCustomVeloxa::TimerProc() {
   try {
+    // The frame blitted last has not been painted yet: composing the next one now would
+    // overwrite it unseen.
+    if (!AwaitPresent()) return;
     if (StepProgress()) return;
     StopTimer();
     PostMessage(WM_TRANSITIONEND);

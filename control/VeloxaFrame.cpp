@@ -65,6 +65,8 @@ void TCustomVeloxa::PrepareTransition() {
   {
     std::lock_guard frame(FFrameLock);
     FScreen.Assign(*FOldFrame);
+    // What the display shows now is no composed frame.
+    FSurfaceSerial = 0;
   }
   FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
   Invalidate();
@@ -120,6 +122,8 @@ void TCustomVeloxa::BlitFrame() {
     const TRect& D = FDisplayRect;
     StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0, FPictureRect.Right,
                FPictureRect.Bottom, SRCCOPY);
+    FSurfaceSerial = FPresentCounters.FrameComposed();
+    FSurfaceComposedAt = TPresentClock::now();
     // The display rectangle is up to date now: no paint of it is pending.
     if (!FInvalid.IsNull() && !FInvalid.IsEmpty()) {
       const TRegion shown = TRegion::FromRect(D);

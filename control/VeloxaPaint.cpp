@@ -208,6 +208,41 @@ void TCustomVeloxa::RequestPresent() {
   if (!r.IsEmpty()) update(ToQRect(r));
 }
 
+void TCustomVeloxa::PresentFrame() {
+  // The timer thread may go on once this returns, however the paint went.
+  struct TDone {
+    TCustomVeloxa& Control;
+    ~TDone() { Control.PresentDone(); }
+  } done{*this};
+  // Painted now rather than through update(): Qt would merge the request with later ones
+  // and paint at its own time, by when the timer thread may have blitted further frames.
+  // A hidden or minimised window paints nothing here; then the frame is simply not shown.
+  const TRect r = IntersectRect(FDisplayRect, ClientRect());
+  if (!r.IsEmpty()) Guarded([&] { repaint(ToQRect(r)); });
+}
+
+void TCustomVeloxa::PresentDone() {
+  {
+    std::lock_guard lock(FPresentLock);
+    FPresentPending.store(false, std::memory_order_relaxed);
+  }
+  FPresentDone.notify_all();
+}
+
+void TCustomVeloxa::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FShown.store(true, std::memory_order_relaxed);
+}
+
+void TCustomVeloxa::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  {
+    std::lock_guard lock(FPresentLock);
+    FShown.store(false, std::memory_order_relaxed);
+  }
+  FPresentDone.notify_all();
+}
+
 void TCustomVeloxa::paintEvent(QPaintEvent* e) {
   Guarded([&] {
     SyncSurfaceSize();
@@ -220,6 +255,8 @@ void TCustomVeloxa::paintEvent(QPaintEvent* e) {
                        FSurface.Height(), qsizetype(FSurface.Width()) * 4, QImage::Format_RGB32);
     QPainter painter(this);
     for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), image, r);
+    if (FSurfaceSerial != 0 && e->region().intersects(ToQRect(FDisplayRect)))
+      FPresentCounters.FramePainted(FSurfaceSerial, FSurfaceComposedAt);
   });
 }
 
