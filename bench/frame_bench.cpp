@@ -1,10 +1,18 @@
 // Time of one frame of every style, next to one memcpy of a frame of the same size.
 //
 //   frame_bench --benchmark_filter='1920x1080'
+//
+// After the table it prints, per size, the median and the slowest style as ratios to the
+// memcpy of one frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "VXEffect.h"
 
@@ -70,6 +78,50 @@ const bool kRegistered = [] {
   return true;
 }();
 
+// Prints the usual table, then for each size the styles' frame times as ratios to one
+// memcpy of a frame: the median over the styles run and the slowest.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.benchmark_name();
+      const double t = run.GetAdjustedRealTime();
+      const std::string size = name.substr(name.rfind('/') + 1);
+      if (name.rfind("MemcpyFrame/", 0) == 0) FMemcpy[size] = t;
+      if (name.rfind("ComposeFrame/", 0) == 0) {
+        const std::string style = name.substr(13, name.rfind('/') - 13);
+        FStyles[size].push_back({t, style});
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto& [size, styles] : FStyles) {
+      const auto memcpy = FMemcpy.find(size);
+      if (memcpy == FMemcpy.end() || styles.empty()) continue;
+      std::sort(styles.begin(), styles.end());
+      const auto& median = styles[styles.size() / 2];
+      const auto& slowest = styles.back();
+      std::printf("%s: %zu styles; median %.2f x memcpy (style %s), slowest %.2f x (style %s)\n",
+                  size.c_str(), styles.size(), median.first / memcpy->second,
+                  median.second.c_str(), slowest.first / memcpy->second, slowest.second.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, double> FMemcpy;
+  std::map<std::string, std::vector<std::pair<double, std::string>>> FStyles;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

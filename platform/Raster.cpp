@@ -41,6 +41,49 @@ void ForEachClipBox(const TCanvas& canvas, const TRect& area, F&& f) {
   }
 }
 
+// A run of columns [Left, Right) of one band of the clip.
+struct TSpan {
+  int32_t Left, Right;
+};
+
+// Calls f(top, bottom, spans, count) for every band of the part of `area` (already inside
+// the bitmap) that the clip lets through, top to bottom, with the band's spans left to
+// right. Blits walk a band row by row across its spans, so memory is visited in order even
+// when the clip is made of many narrow pieces.
+template <class F>
+void ForEachClipBand(const TCanvas& canvas, const TRect& area, F&& f) {
+  if (area.IsEmpty()) return;
+  if (!canvas.HasClip()) {
+    const TSpan whole{area.Left, area.Right};
+    f(area.Top, area.Bottom, &whole, size_t(1));
+    return;
+  }
+  thread_local std::vector<TSpan> spans;  // grows to the widest band once
+  const std::span<const pixman_box32_t> boxes = canvas.ClipRegion().Boxes();
+  size_t i = 0;
+  while (i < boxes.size() && boxes[i].y2 <= area.Top) ++i;
+  while (i < boxes.size() && boxes[i].y1 < area.Bottom) {
+    const int32_t y1 = boxes[i].y1, y2 = boxes[i].y2;
+    spans.clear();
+    for (; i < boxes.size() && boxes[i].y1 == y1; ++i) {
+      const int32_t l = std::max(boxes[i].x1, area.Left), r = std::min(boxes[i].x2, area.Right);
+      if (l < r) spans.push_back({l, r});
+    }
+    const int32_t top = std::max(y1, area.Top), bottom = std::min(y2, area.Bottom);
+    if (!spans.empty() && top < bottom) f(top, bottom, spans.data(), spans.size());
+  }
+}
+
+// Copies n pixels between rows that do not overlap. Short runs, which narrow clip pieces
+// make by the thousand, are cheaper copied in place than through a library call.
+inline void CopyPixels(TPixel* __restrict d, const TPixel* __restrict s, int32_t n) {
+  if (n < 16) {
+    for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+  } else {
+    std::memcpy(d, s, size_t(n) * sizeof(TPixel));
+  }
+}
+
 // Where the pixels a blit reads come from: the source bitmap itself, or a staged copy of
 // part of it when source and destination are one bitmap.
 struct TSource {
@@ -190,7 +233,6 @@ void BitBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCan
 
   const bool same = &db == &sb;
   TSource source{sb.Bits(), sb.Width(), 0, 0};
-  bool staged = false;
   if (same && dst.HasClip()) {
     TRect from = area;
     OffsetRect(from, -dx, -dy);
@@ -198,19 +240,28 @@ void BitBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCan
       // Clip boxes are copied one after another; reading a box that an earlier one has
       // already overwritten must not happen, so read the whole source first.
       source = Stage(dst, sb, from);
-      staged = true;
     }
   }
-  ForEachClipBox(dst, area, [&](const TRect& box) {
-    const size_t bytes = size_t(box.Width()) * sizeof(TPixel);
-    if (same && !staged && dy > 0) {
-      for (int32_t row = box.Bottom - 1; row >= box.Top; --row)
-        std::memmove(db.ScanLine(row) + box.Left,
-                     source.Row(row - dy) + (box.Left - dx - source.X0), bytes);
+  if (same && !dst.HasClip()) {
+    // One bitmap and no clip: rows in an order that reads each source row before it is
+    // overwritten, and memmove within a row, as if the whole source had been read first.
+    const size_t bytes = size_t(area.Width()) * sizeof(TPixel);
+    if (dy > 0) {
+      for (int32_t row = area.Bottom - 1; row >= area.Top; --row)
+        std::memmove(db.ScanLine(row) + area.Left, sb.ScanLine(row - dy) + (area.Left - dx), bytes);
     } else {
-      for (int32_t row = box.Top; row < box.Bottom; ++row)
-        std::memmove(db.ScanLine(row) + box.Left,
-                     source.Row(row - dy) + (box.Left - dx - source.X0), bytes);
+      for (int32_t row = area.Top; row < area.Bottom; ++row)
+        std::memmove(db.ScanLine(row) + area.Left, sb.ScanLine(row - dy) + (area.Left - dx), bytes);
+    }
+    return;
+  }
+  ForEachClipBand(dst, area, [&](int32_t top, int32_t bottom, const TSpan* spans, size_t n) {
+    for (int32_t row = top; row < bottom; ++row) {
+      TPixel* d = db.ScanLine(row);
+      const TPixel* s = source.Row(row - dy);
+      for (size_t k = 0; k < n; ++k)
+        CopyPixels(d + spans[k].Left, s + (spans[k].Left - dx - source.X0),
+                   spans[k].Right - spans[k].Left);
     }
   });
 }

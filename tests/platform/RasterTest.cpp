@@ -58,7 +58,8 @@ TEST(BitBlt, SourceOfAnotherSize) {
 TEST(BitBlt, OverlappingBlocksInOneBitmapReadTheWholeSourceFirst) {
   const TBlitCase shifts[] = {{3, 2, 30, 20, 0, 0}, {0, 0, 30, 20, 3, 2}, {1, 0, 39, 30, 0, 0},
                               {0, 0, 39, 30, 1, 0}, {0, 1, 40, 29, 0, 0}, {0, 0, 40, 29, 0, 1},
-                              {5, 0, 30, 30, 0, 3}, {0, 4, 30, 20, 6, 0}};
+                              {5, 0, 30, 30, 0, 3}, {0, 4, 30, 20, 6, 0},
+                              {20, 15, 20, 15, 0, 0}, {0, 0, 18, 14, 21, 16}};  // no overlap
   for (bool clipped : {false, true}) {
     for (const TBlitCase& c : shifts) {
       SCOPED_TRACE(testing::Message() << (clipped ? "clipped " : "") << c.X << "," << c.Y
