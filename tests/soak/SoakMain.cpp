@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
     const double growth = after50 > 0 ? 100.0 * double(atEnd - after50) / double(after50) : 0;
     std::printf("transitions: %d (threaded %d, in the message loop %d), styles: %zu\n", done,
                 threadedRuns, plainRuns, styles.size());
-    std::printf("resident after 50: %ld KiB, at the end: %ld KiB (%+.1f %%)\n", after50, atEnd,
-                growth);
+    std::printf("resident after 50: %ld KiB, at the end: %ld KiB (%+.1f %%)%s\n", after50, atEnd,
+                growth, judgeMemory ? "" : ", not judged");
     std::printf("errors reported: %d, warnings: %d\n", errors, quiet->Warnings);
     status = 0;
     if (stalled) {
@@ -215,5 +215,8 @@ int main(int argc, char** argv) {
     vx::SetExceptionHook(nullptr);
   }
   fs::remove_all(folder);
+  // LeakSanitizer reports at exit and ends the program without flushing: the figures above
+  // must be out before.
+  std::fflush(stdout);
   return status;
 }
