@@ -3,10 +3,14 @@
 // The builders get what an effect could pass them: picture sizes up to 16384, extents
 // from 0 to twice the size, any kinds, any seed of the shared generator. The shape
 // constructors and ExtCreateRegion get any values at all. Every region made must pass
-// pixman's own consistency check.
+// pixman's own consistency check. Sizes and coordinates are mostly small: a shape is
+// scanned row by row, and one as tall as the largest picture takes seconds under the
+// sanitizers, so large ones come now and then and the small ones, where the edge cases
+// are, get most of the runs.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,13 @@ constexpr int32_t kMaxSide = 16384;
 void Check(vx::TRegion&& region) {
   if (region.IsNull()) return;
   if (!pixman_region32_selfcheck(region.Native())) std::abort();
+}
+
+// A side, radius or coordinate of up to `most`, mostly below 600.
+int32_t Mostly(FuzzedDataProvider& in, int32_t least, int32_t most) {
+  if (in.ConsumeIntegralInRange(0, 7) != 0)
+    return in.ConsumeIntegralInRange<int32_t>(std::max(least, -600), std::min(most, 600));
+  return in.ConsumeIntegralInRange<int32_t>(least, most);
 }
 
 // Mostly near the picture, sometimes anywhere: a shape far out of range is scanned over
@@ -51,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1:
     case 2: {
       const int builder = in.ConsumeIntegralInRange(0, 2);
-      const int32_t W = in.ConsumeIntegralInRange<int32_t>(0, kMaxSide);
-      const int32_t H = in.ConsumeIntegralInRange<int32_t>(0, kMaxSide);
+      const int32_t W = Mostly(in, 0, kMaxSide);
+      const int32_t H = Mostly(in, 0, kMaxSide);
       const int32_t ex = in.ConsumeIntegralInRange<int32_t>(0, 2 * W);
       const int32_t ey = in.ConsumeIntegralInRange<int32_t>(0, 2 * H);
       const int32_t kx = in.ConsumeIntegralInRange<int32_t>(-1, 6);
@@ -63,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 3: {
-      const int32_t cx = in.ConsumeIntegralInRange<int32_t>(-2 * kMaxSide, 2 * kMaxSide);
-      const int32_t cy = in.ConsumeIntegralInRange<int32_t>(-2 * kMaxSide, 2 * kMaxSide);
-      const int32_t radius = in.ConsumeIntegralInRange<int32_t>(0, 2 * kMaxSide);
+      const int32_t cx = Mostly(in, -2 * kMaxSide, 2 * kMaxSide);
+      const int32_t cy = Mostly(in, -2 * kMaxSide, 2 * kMaxSide);
+      const int32_t radius = Mostly(in, 0, 2 * kMaxSide);
       const long double start = AnyAngle(in), end = AnyAngle(in);
       const int32_t n = in.ConsumeIntegralInRange<int32_t>(-2, 400);
       Check(vx::CreateSectorRgn(cx, cy, radius, start, end, n));
@@ -73,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 4: {
       std::vector<int32_t> coords(in.ConsumeIntegralInRange<size_t>(0, 65));
-      for (int32_t& c : coords) c = in.ConsumeIntegralInRange<int32_t>(-2 * kMaxSide, 3 * kMaxSide);
+      for (int32_t& c : coords) c = Mostly(in, -2 * kMaxSide, 3 * kMaxSide);
       Check(vx::CreatePolyRgn(coords));
       break;
     }
