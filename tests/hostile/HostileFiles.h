@@ -10,11 +10,14 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,7 +145,46 @@ class TScratchFolder {
   fs::path FPath;
 };
 
-// Permissions stop nobody who runs as root (CI does): tests of unreadable files skip then.
+// Permissions stop nobody who runs as root (CI does).
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// Gives up root for the unprivileged user nobody, for good: permissions apply from then on.
+inline bool BecomeNobody() {
+  constexpr uid_t kNobody = 65534;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Runs `body` where file permissions apply and returns what it returns: in this process, or,
+// as root, in a forked child that has become nobody (its answer comes back through a pipe).
+// `body` must not throw.
+inline std::string WherePermissionsApply(const std::function<std::string()>& body) {
+  if (!RunningAsRoot()) return body();
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return {};
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const std::string answer = BecomeNobody() ? body() : "cannot become nobody";
+    size_t done = 0;
+    while (done < answer.size()) {
+      const ssize_t n = ::write(fds[1], answer.data() + done, answer.size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::_exit(0);  // nothing of the parent's (gtest, Qt) may run its exit handlers here
+  }
+  ::close(fds[1]);
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with " << status;
+  return answer;
+}
 
 }  // namespace vx::hostile

@@ -104,14 +104,22 @@ TEST(HostilePictures, FoldersAndMissingFilesAreRefusedByName) {
 }
 
 TEST(HostilePictures, AnUnreadableFileIsRefusedByName) {
-  if (RunningAsRoot())
-    GTEST_SKIP() << "running as root, where permissions do not stop a read";
   TScratchFolder folder("locked");
   for (const char* name : {"locked.jpg", "locked.bmp", "locked.wmf"}) {
     SCOPED_TRACE(name);
     const std::string path = folder.Add(name, Encoded("JPEG"));
     fs::permissions(path, fs::perms::none);
-    ExpectRefused(path, "Permission denied");
+    const std::string message = WherePermissionsApply([&] {
+      try {
+        TPicture picture;
+        picture.LoadFromFile(path);
+        return std::string("read");
+      } catch (const EInvalidGraphic& e) {
+        return std::string(e.what());
+      }
+    });
+    EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
   }
 }
 

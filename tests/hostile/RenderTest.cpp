@@ -29,25 +29,48 @@ struct TRun {
   std::string Err;
 };
 
-// Runs the program with these arguments; one that runs for more than a minute is ended
-// and counts as a failure.
-TRun Render(const std::vector<std::string>& args, const fs::path& errFile) {
-  std::vector<std::string> argv{VX_RENDER_BIN};
-  argv.insert(argv.end(), args.begin(), args.end());
+// Starts the program with these arguments, its output thrown away and its errors into
+// errFile; as root and asked to, as the user nobody, for whom permissions apply. −1 when
+// it could not be started.
+pid_t Start(std::vector<std::string> argv, const fs::path& errFile, bool unprivileged) {
   std::vector<char*> raw;
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
+  if (unprivileged && RunningAsRoot()) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // The error file is opened while still root: the folder is root's.
+      const int out = ::open("/dev/null", O_WRONLY);
+      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
+          !BecomeNobody())
+        ::_exit(126);
+      ::execve(raw[0], raw.data(), environ);
+      ::_exit(127);
+    }
+    return pid;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  TRun run;
   const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << raw[0];
+  return spawned == 0 ? pid : -1;
+}
+
+// Runs the program with these arguments; one that runs for more than a minute is ended
+// and counts as a failure.
+TRun Render(const std::vector<std::string>& args, const fs::path& errFile,
+            bool unprivileged = false) {
+  std::vector<std::string> argv{VX_RENDER_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  TRun run;
+  const pid_t pid = Start(argv, errFile, unprivileged);
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot start " << argv[0];
     return run;
   }
   int status = 0;
@@ -126,16 +149,15 @@ TEST(HostileRender, ContentsUnderAnotherNameAndAwkwardNamesAreRendered) {
 }
 
 TEST(HostileRender, AnUnreadablePictureIsRefusedByName) {
-  if (RunningAsRoot())
-    GTEST_SKIP() << "running as root, where permissions do not stop a read";
   TScratchFolder folder("render-locked");
   const std::string good = folder.Add("good.bmp", Encoded("BMP"));
   const std::string locked = folder.Add("locked.bmp", Encoded("BMP"));
   fs::permissions(locked, fs::perms::none);
-  const TRun run =
-      Render({"--progress", "50", "-o", folder.File("o.png"), good, locked}, folder.Path() / "e");
+  const TRun run = Render({"--progress", "50", "-o", folder.File("o.png"), good, locked},
+                          folder.Path() / "e", true);
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("\"" + locked + "\""), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("Permission denied"), std::string::npos) << run.Err;
 }
 
 }  // namespace
