@@ -202,17 +202,19 @@ void CheckBmp(const unsigned char* head, size_t headSize, uint64_t fileSize,
   const uint32_t offset = Le32(head + 10), infoSize = Le32(head + 14);
   int64_t w = 0, h = 0;
   uint32_t bits = 0, compression = 0;
-  if (infoSize == 12) {  // the old core header: 16-bit sizes
-    w = Le16(head + 18);
-    h = int16_t(Le16(head + 20));
-    bits = Le16(head + 24);
-  } else if (infoSize >= 40 && headSize >= 34) {
+  // Sizes are read as Qt's reader reads them: the four header sizes it knows (40, 64, 108
+  // and 124 bytes) hold 32-bit sizes; any other size is taken for the old core header, with
+  // 16-bit sizes and a signed height (negative: rows top down).
+  if (infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124) {
+    if (headSize < 34) return;  // too short for Qt's reader to take it
     w = int32_t(Le32(head + 18));
     h = int32_t(Le32(head + 22));
     bits = Le16(head + 28);
     compression = Le32(head + 30);
   } else {
-    return;  // Qt's reader judges the rest
+    w = Le16(head + 18);
+    h = int16_t(Le16(head + 20));
+    bits = Le16(head + 24);
   }
   const uint64_t aw = uint64_t(w < 0 ? -w : w), ah = uint64_t(h < 0 ? -h : h);
   if (aw * ah > kMaxBitmapPixels) Fail(path, TooLarge(aw, ah));

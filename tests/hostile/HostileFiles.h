@@ -102,6 +102,27 @@ inline TBytes BmpClaiming(int32_t w, int32_t h) {
   return b;
 }
 
+// A BMP whose information header has a size no version of the format has (13 bytes), which
+// readers take for the old core header with 16-bit sizes: w × h of 24 bits a pixel, with
+// `rows` rows of pixels (each of its own colours) after it.
+inline TBytes BmpWithOddHeader(uint16_t w, uint16_t h, int rows) {
+  constexpr uint32_t kInfoSize = 13;
+  TBytes b;
+  test::Put16(b, 0x4D42);
+  test::Put32(b, 0);
+  test::Put32(b, 0);
+  test::Put32(b, 14 + kInfoSize);
+  test::Put32(b, kInfoSize);
+  test::Put16(b, w);
+  test::Put16(b, h);
+  test::Put16(b, 1);
+  test::Put16(b, 24);
+  b.resize(14 + kInfoSize);
+  const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+  for (size_t i = 0; i < stride * size_t(rows); ++i) b.push_back(uint8_t(i * 7 + 1));
+  return b;
+}
+
 inline TBytes Text(const std::string& s) { return TBytes(s.begin(), s.end()); }
 
 inline void WriteFile(const fs::path& path, const TBytes& bytes) {

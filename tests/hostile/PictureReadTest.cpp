@@ -40,6 +40,10 @@ std::vector<TCase> Cases() {
   // Within the limit, but without the pixels it claims.
   cases.push_back({"hollow.bmp", BmpClaiming(16000, 16000), "truncated"});
   cases.push_back({"negative.bmp", BmpClaiming(-5, 7), "\""});
+  // A header size of no version: read as the old core header, and refused when it is
+  // short of the rows that header claims.
+  cases.push_back({"odd-header.bmp", BmpWithOddHeader(3, 2, 2), "", 3, 2});
+  cases.push_back({"odd-header-cut.bmp", BmpWithOddHeader(3, 200, 2), "truncated"});
   // Contents under another extension are read by what they are.
   cases.push_back({"png-inside.jpg", Encoded("PNG"), "", 24, 16});
   cases.push_back({"jpeg-inside.bmp", Encoded("JPEG"), "", 24, 16});

@@ -42,7 +42,12 @@ TEST(ImageBytes, RefusesWhatTheFileReaderRefusesNamingTheGivenName) {
       {"noise.ico", hostile::Garbage(500)},
       {"huge.jpg", hostile::JpegClaiming(65500, 65500)},
       {"huge.bmp", hostile::BmpClaiming(100000, 100000)},
-      {"hollow.bmp", hostile::BmpClaiming(4000, 3000)}};
+      {"hollow.bmp", hostile::BmpClaiming(4000, 3000)},
+      // Found by fuzzing: 36 bytes with a 13-byte header, read as a core header claiming
+      // 16640 x 8192 pixels of 1 bit from far beyond the end.
+      {"fuzzed.bmp", {0x42, 0x4D, 0x4A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                      0x28, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x41, 0x00, 0x20, 0x01, 0x00,
+                      0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x61, 0x0F, 0x00, 0xBE, 0xBE}}};
   for (const auto& [name, bytes] : broken) {
     SCOPED_TRACE(name);
     TBitmap b;
