@@ -255,10 +255,20 @@ bool ReadJpeg(const std::string& path, TBitmap& out) {
   return true;
 }
 
+// Whether the BMP header in `head` says its pixels are run-length coded (8 or 4 bits).
+bool IsRunLengthBmp(const QByteArray& head) {
+  if (head.size() < 34 || head[0] != 'B' || head[1] != 'M') return false;
+  const auto* h = reinterpret_cast<const unsigned char*>(head.constData());
+  const uint32_t infoSize = Le32(h + 14), compression = Le32(h + 30);
+  return (infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124) &&
+         (compression == 1 || compression == 2);
+}
+
 // Reads a picture in any format Qt reads from the reader's device; an icon gives its
 // largest image. `path` names the picture in messages.
 QImage ReadWithQt(QImageReader& reader, const std::string& path) {
   reader.setAutoTransform(false);
+  const bool runLength = reader.device() != nullptr && IsRunLengthBmp(reader.device()->peek(34));
   const QSize size = reader.size();
   if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > kMaxBitmapPixels)
     Fail(path, TooLarge(uint64_t(size.width()), uint64_t(size.height())));
@@ -287,10 +297,20 @@ QImage ReadWithQt(QImageReader& reader, const std::string& path) {
       }
     }
     if (best < 0) Fail(path, "the icon holds no image that can be read");
-  } else if (!reader.read(&image)) {
-    if (reader.error() == QImageReader::UnsupportedFormatError)
-      Fail(path, "not a picture format we can read");
-    Fail(path, reader.errorString().toStdString());
+  } else {
+    // A run-length coded BMP may skip pixels (or end before it reaches them), and Qt's
+    // reader leaves those as the memory held them; it fills an image of the right size and
+    // format when it is given one, so it gets one of zeros: the palette's first colour.
+    if (runLength && size.isValid()) {
+      image = QImage(size, QImage::Format_Indexed8);
+      if (image.isNull()) Fail(path, "not enough memory for the picture");
+      image.fill(0);
+    }
+    if (!reader.read(&image)) {
+      if (reader.error() == QImageReader::UnsupportedFormatError)
+        Fail(path, "not a picture format we can read");
+      Fail(path, reader.errorString().toStdString());
+    }
   }
   if (uint64_t(image.width()) * uint64_t(image.height()) > kMaxBitmapPixels)
     Fail(path, TooLarge(uint64_t(image.width()), uint64_t(image.height())));

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +61,54 @@ TEST(ImageBytes, RefusesWhatTheFileReaderRefusesNamingTheGivenName) {
                 std::string::npos)
           << e.what();
     }
+  }
+}
+
+// A run-length coded BMP of 64 x 64 pixels, 8 bits each, every palette entry a colour of
+// its own; its stream paints the first 10 pixels of the bottom row with entry 3 and ends.
+TBytes SparseRle8Bmp() {
+  TBytes b;
+  test::Put16(b, 0x4D42);
+  test::Put32(b, 0);
+  test::Put32(b, 0);
+  test::Put32(b, 14 + 40 + 256 * 4);
+  test::Put32(b, 40);
+  test::Put32(b, 64);
+  test::Put32(b, 64);
+  test::Put16(b, 1);
+  test::Put16(b, 8);
+  test::Put32(b, 1);  // RLE8
+  for (int i = 0; i < 5; ++i) test::Put32(b, 0);
+  for (uint32_t i = 0; i < 256; ++i) test::Put32(b, i << 16 | (255 - i) << 8 | (i ^ 0x5A));
+  for (uint8_t v : {10, 3, 0, 1}) b.push_back(v);  // a run of 10 of entry 3, end of picture
+  return b;
+}
+
+TEST(ImageBytes, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
+  hostile::TScratchFolder folder("rle");
+  const TBytes bytes = SparseRle8Bmp();
+  const std::string path = folder.Add("sparse.bmp", bytes);
+  const TPixel first = 0x00FF5A, third = 0x03FC59;
+  for (bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "file" : "bytes");
+    // Memory that held something else, where the picture's memory may come from.
+    for (int i = 0; i < 8; ++i) {
+      void* p = std::malloc(64 * 64);
+      std::memset(p, 0xAB, 64 * 64);
+      std::free(p);
+    }
+    TBitmap b;
+    if (fromFile)
+      LoadImageFile(path, b);
+    else
+      LoadImageFromBytes(bytes.data(), bytes.size(), "sparse.bmp", b);
+    ASSERT_EQ(b.Width(), 64);
+    ASSERT_EQ(b.Height(), 64);
+    int wrong = 0;
+    for (int32_t y = 0; y < 64; ++y)
+      for (int32_t x = 0; x < 64; ++x)
+        wrong += (b.Pixel(x, y) & 0xFFFFFF) != (y == 63 && x < 10 ? third : first);
+    EXPECT_EQ(wrong, 0);
   }
 }
 
