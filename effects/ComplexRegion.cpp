@@ -5,6 +5,9 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string>
+
+#include "Errors.h"
 
 namespace vx {
 
@@ -36,12 +39,10 @@ void TComplexRegion::Rewind() {
 }
 
 void TComplexRegion::Grow() {
-  // The byte size handed to ExtCreateRegion is 32 bits; refuse to grow past it.
-  constexpr uint64_t kMaxRects =
-      (std::numeric_limits<uint32_t>::max() - kBlockOverhead) / kRectSize;
   const uint64_t capacity = uint64_t(FCapacity) + kGrowBy;
-  if (capacity > kMaxRects || capacity > uint64_t(std::numeric_limits<int32_t>::max()))
-    throw std::length_error("too many rectangles for one region");
+  if (FCount >= kMaxRects)
+    throw EOutOfResources("a region of more than " + std::to_string(kMaxRects) +
+                          " rectangles");
   const size_t bytes = kBlockOverhead + kRectSize * size_t(capacity);
   void* grown = std::realloc(FData, bytes);
   if (grown == nullptr) throw std::bad_alloc();  // the old block stays owned

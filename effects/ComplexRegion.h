@@ -22,6 +22,9 @@ class TComplexRegion {
   // the slots, which start right after the header.
   static constexpr uint32_t kBlockOverhead = 36;
   static constexpr uint32_t kRectSize = 16;
+  // The most rectangles one list takes (a 256 MiB block); the next one raises
+  // EOutOfResources. The largest pictures need a few million at most.
+  static constexpr int32_t kMaxRects = int32_t(1) << 24;
 
   TComplexRegion();
   virtual ~TComplexRegion();

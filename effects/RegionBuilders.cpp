@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "Bitmap.h"
 #include "ComplexRegion.h"
+#include "Errors.h"
 #include "Random.h"
 #include "Types.h"
 
@@ -20,6 +23,50 @@ TComplexRegion& ScratchList() {
   list.Rewind();
   return list;
 }
+
+// The builders make clip regions for a W × H picture. A size that no bitmap can have is
+// refused before the loops it would send astray (a negative size makes the step zero or
+// negative, a huge one overflows the coordinates).
+void CheckPictureSize(int32_t W, int32_t H) {
+  if (W < 0 || H < 0 ||
+      uint64_t(std::max(W, 1)) * uint64_t(std::max(H, 1)) > kMaxBitmapPixels)
+    throw EOutOfResources("no region can be made for a picture of " + std::to_string(W) +
+                          " x " + std::to_string(H) + " pixels");
+}
+
+// Extents reach at most twice a side (2^29) in any style; beyond that every piece already
+// covers the whole picture, so cutting them there keeps the pixels and the arithmetic
+// within 32 bits.
+int32_t ClampExtent(int32_t extent) {
+  constexpr int32_t kLimit = int32_t(1) << 29;
+  return std::clamp(extent, -kLimit, kLimit);
+}
+
+// CX + Round(v), kept within 32 bits; a value that is not a number stays at the centre.
+int32_t ArcCoord(int32_t centre, long double v) {
+  constexpr long double kLimit = 4294967296.0L;
+  if (std::isnan(v)) v = 0;
+  v = std::clamp(v, -kLimit, kLimit);
+  const int64_t c = int64_t(centre) + int64_t(std::llrint(v));
+  return int32_t(std::clamp<int64_t>(c, INT32_MIN, INT32_MAX));
+}
+
+// A list of more rectangles than one region takes is refused before it is made (growing
+// the list that far would take long before it failed).
+void CheckRectCount(uint64_t most) {
+  if (most > uint64_t(TComplexRegion::kMaxRects))
+    throw EOutOfResources("the region would need up to " + std::to_string(most) +
+                          " rectangles, more than " +
+                          std::to_string(TComplexRegion::kMaxRects));
+}
+
+// Pieces of a loop from 0 while below `end`, a piece every `step` (> 0).
+uint64_t Steps(int64_t end, int64_t step) {
+  return end <= 0 ? 0 : uint64_t((end + step - 1) / step);
+}
+
+// More arc points than any sector needs (the styles pass at most 100).
+constexpr int32_t kMaxSectorPoints = 1 << 16;
 
 std::vector<TPoint>& ScratchPoints() {
   thread_local std::vector<TPoint> points;
@@ -110,8 +157,12 @@ TSpeckleZone SpeckleZone(int32_t Extent, int32_t Size) {
 
 TRegion CreateBarsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
                       int32_t KindY) {
-  TComplexRegion& rgn = ScratchList();
+  CheckPictureSize(W, H);
+  ExtentX = ClampExtent(ExtentX);
+  ExtentY = ClampExtent(ExtentY);
   const int32_t B = std::min(W, H) / 50 + 1;
+  CheckRectCount(2 * (Steps(int64_t(H) + B, 2 * B) + Steps(int64_t(W) + B, 2 * B)));
+  TComplexRegion& rgn = ScratchList();
   AddHorizontalBars(rgn, ExtentX, W, H, B, KindX);
   AddVerticalBars(rgn, ExtentY, W, H, B, KindY);
   return rgn.CreateRegion();
@@ -119,8 +170,12 @@ TRegion CreateBarsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, in
 
 TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
                         int32_t KindY) {
-  TComplexRegion& rgn = ScratchList();
+  CheckPictureSize(W, H);
+  ExtentX = ClampExtent(ExtentX);
+  ExtentY = ClampExtent(ExtentY);
   const int32_t S = std::min(W, H) / 200 + 1;
+  CheckRectCount(2 * (Steps(H, S) + Steps(W, S)));
+  TComplexRegion& rgn = ScratchList();
   const int32_t RemX = W % S, RemY = H % S;
   const int32_t HalfW = W / 2, HalfH = H / 2;
   if (KindX != 0) {
@@ -183,6 +238,14 @@ TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, 
 
 TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
                          int32_t KindY) {
+  CheckPictureSize(W, H);
+  ExtentX = ClampExtent(ExtentX);
+  ExtentY = ClampExtent(ExtentY);
+  {
+    const TSpeckleZone zx = SpeckleZone(ExtentX, W), zy = SpeckleZone(ExtentY, H);
+    CheckRectCount((KindX != 0 ? Steps(H, zx.Pitch) * uint64_t(zx.N + 1) : 0) +
+                   (KindY != 0 ? Steps(W, zy.Pitch) * uint64_t(zy.N + 1) : 0));
+  }
   TComplexRegion& rgn = ScratchList();
   if (KindX != 0) {
     const TSpeckleZone z = SpeckleZone(ExtentX, W);
@@ -231,15 +294,17 @@ TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H,
 TRegion CreateSectorRgn(int32_t CX, int32_t CY, int32_t Radius, long double StartAngle,
                         long double EndAngle, int32_t N) {
   if (N < 1) return TRegion::MakeEmpty();
+  if (N > kMaxSectorPoints)
+    throw EOutOfResources("a sector of " + std::to_string(N) + " arc points is more than " +
+                          std::to_string(kMaxSectorPoints));
   std::vector<TPoint>& points = ScratchPoints();
   points.resize(size_t(N) + 1);
   points[0] = {CX, CY};
   const long double delta = (EndAngle - StartAngle) / N;
   long double a = StartAngle;
   for (int32_t k = 1; k <= N; ++k) {
-    // lrint rounds halves to even in the default rounding mode.
-    points[size_t(k)] = {CX + int32_t(std::lrint(Radius * std::cos(a))),
-                         CY + int32_t(std::lrint(Radius * std::sin(a)))};
+    // llrint rounds halves to even in the default rounding mode.
+    points[size_t(k)] = {ArcCoord(CX, Radius * std::cos(a)), ArcCoord(CY, Radius * std::sin(a))};
     a += delta;
   }
   return CreatePolygonRgn(points.data(), N + 1, WINDING);

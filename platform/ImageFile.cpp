@@ -1,5 +1,8 @@
 #include "ImageFile.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -8,11 +11,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -179,15 +185,66 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
 
 namespace {
 
-bool IsJpeg(const std::vector<unsigned char>& data) {
-  return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// The first bytes of a file, enough for a BMP's headers.
+constexpr size_t kHeadBytes = 54;
+
+// A BMP states its size and, uncompressed, how many bytes its pixels take. Qt's reader
+// allocates the picture from the stated size and leaves the rows a short file lacks as
+// they were in memory; such a file is refused here instead, before anything is allocated.
+void CheckBmp(const unsigned char* head, size_t headSize, uint64_t fileSize,
+              const std::string& path) {
+  if (headSize < 26 || head[0] != 'B' || head[1] != 'M') return;
+  const uint32_t offset = Le32(head + 10), infoSize = Le32(head + 14);
+  int64_t w = 0, h = 0;
+  uint32_t bits = 0, compression = 0;
+  // Sizes are read as Qt's reader reads them: the four header sizes it knows (40, 64, 108
+  // and 124 bytes) hold 32-bit sizes; any other size is taken for the old core header, with
+  // 16-bit sizes and a signed height (negative: rows top down).
+  if (infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124) {
+    if (headSize < 34) return;  // too short for Qt's reader to take it
+    w = int32_t(Le32(head + 18));
+    h = int32_t(Le32(head + 22));
+    bits = Le16(head + 28);
+    compression = Le32(head + 30);
+  } else {
+    w = Le16(head + 18);
+    h = int16_t(Le16(head + 20));
+    bits = Le16(head + 24);
+  }
+  const uint64_t aw = uint64_t(w < 0 ? -w : w), ah = uint64_t(h < 0 ? -h : h);
+  if (aw * ah > kMaxBitmapPixels) Fail(path, TooLarge(aw, ah));
+  // Uncompressed rows (BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS), padded to 4 bytes.
+  if ((compression == 0 || compression == 3 || compression == 6) && bits >= 1 && bits <= 32) {
+    const uint64_t stride = (aw * bits + 31) / 32 * 4;
+    if (fileSize - std::min<uint64_t>(fileSize, offset) < stride * ah)
+      Fail(path, "the BMP data ends early (the file is truncated)");
+  }
+}
+
+bool IsJpeg(const unsigned char* data, size_t size) {
+  return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
 // Decodes the file when it is a JPEG, whatever its name says; false when it is another
 // format. Only a JPEG is read into memory: the other readers take the file themselves.
 bool ReadJpeg(const std::string& path, TBitmap& out) {
-  if (const std::vector<unsigned char> head = ReadFileBytes(path, 3); !IsJpeg(head)) {
+  if (const std::vector<unsigned char> head = ReadFileBytes(path, kHeadBytes);
+      !IsJpeg(head.data(), head.size())) {
     if (head.empty()) Fail(path, "the file is empty");
+    // A file shorter than the head is all there; the length of anything but a regular file
+    // is not known beforehand.
+    uint64_t fileSize = head.size();
+    struct stat st {};
+    if (head.size() == kHeadBytes)
+      fileSize = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                     ? uint64_t(st.st_size)
+                     : std::numeric_limits<uint64_t>::max();
+    CheckBmp(head.data(), head.size(), fileSize, path);
     return false;
   }
   const std::vector<unsigned char> data = ReadFileBytes(path, kMaxFileBytes + 1);
@@ -198,10 +255,20 @@ bool ReadJpeg(const std::string& path, TBitmap& out) {
   return true;
 }
 
-// Reads a picture in any format Qt reads; an icon gives its largest image.
-QImage ReadWithQt(const std::string& path) {
-  QImageReader reader(QString::fromStdString(path));
+// Whether the BMP header in `head` says its pixels are run-length coded (8 or 4 bits).
+bool IsRunLengthBmp(const QByteArray& head) {
+  if (head.size() < 34 || head[0] != 'B' || head[1] != 'M') return false;
+  const auto* h = reinterpret_cast<const unsigned char*>(head.constData());
+  const uint32_t infoSize = Le32(h + 14), compression = Le32(h + 30);
+  return (infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124) &&
+         (compression == 1 || compression == 2);
+}
+
+// Reads a picture in any format Qt reads from the reader's device; an icon gives its
+// largest image. `path` names the picture in messages.
+QImage ReadWithQt(QImageReader& reader, const std::string& path) {
   reader.setAutoTransform(false);
+  const bool runLength = reader.device() != nullptr && IsRunLengthBmp(reader.device()->peek(34));
   const QSize size = reader.size();
   if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > kMaxBitmapPixels)
     Fail(path, TooLarge(uint64_t(size.width()), uint64_t(size.height())));
@@ -230,18 +297,60 @@ QImage ReadWithQt(const std::string& path) {
       }
     }
     if (best < 0) Fail(path, "the icon holds no image that can be read");
-  } else if (!reader.read(&image)) {
-    if (reader.error() == QImageReader::UnsupportedFormatError)
-      Fail(path, "not a picture format we can read");
-    Fail(path, reader.errorString().toStdString());
+  } else {
+    // A run-length coded BMP may skip pixels (or end before it reaches them), and Qt's
+    // reader leaves those as the memory held them; it fills an image of the right size and
+    // format when it is given one, so it gets one of zeros: the palette's first colour.
+    if (runLength && size.isValid()) {
+      image = QImage(size, QImage::Format_Indexed8);
+      if (image.isNull()) Fail(path, "not enough memory for the picture");
+      image.fill(0);
+    }
+    if (!reader.read(&image)) {
+      if (reader.error() == QImageReader::UnsupportedFormatError)
+        Fail(path, "not a picture format we can read");
+      Fail(path, reader.errorString().toStdString());
+    }
   }
   if (uint64_t(image.width()) * uint64_t(image.height()) > kMaxBitmapPixels)
     Fail(path, TooLarge(uint64_t(image.width()), uint64_t(image.height())));
   return image;
 }
 
+// The file is opened here, by the bytes of its name: Qt would take the name for UTF-8 and
+// miss a file whose name is not.
+QImage ReadFileWithQt(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(path, std::strerror(errno));
+  const std::unique_ptr<int, void (*)(int*)> close(new int(fd), [](int* f) {
+    ::close(*f);
+    delete f;
+  });
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    Fail(path, file.errorString().toStdString());
+  // The content tells the format: a picture under another extension is read all the same.
+  QImageReader reader(&file);
+  return ReadWithQt(reader, path);
+}
+
+// The bytes stay where they are: the buffer reads them in place. The content tells the
+// format, as for a file.
+QImage ReadBytesWithQt(const unsigned char* data, size_t size, const std::string& name) {
+  if (size > size_t(std::numeric_limits<int>::max())) Fail(name, "the data is too large");
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return ReadWithQt(reader, name);
+}
+
 // Copies a 32-bit image into the bitmap, keeping of each top byte the bits in topMask.
-void CopyRows(const QImage& image, TBitmap& out, TPixel topMask) {
+void CopyRows(const QImage& image, const std::string& name, TBitmap& out, TPixel topMask) {
+  // Qt answers a failed allocation with a null image.
+  if (image.isNull()) Fail(name, "not enough memory for the picture");
   out.SetSize(image.width(), image.height());
   for (int y = 0; y < image.height(); ++y) {
     TPixel* row = out.ScanLine(y);
@@ -251,16 +360,15 @@ void CopyRows(const QImage& image, TBitmap& out, TPixel topMask) {
   }
 }
 
-}  // namespace
-
-void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
-  if (ReadJpeg(path, out)) return;
-  QImage image = ReadWithQt(path);
+// A picture read by Qt into the bitmap, transparent parts laid over the background.
+void ImageToBitmap(QImage image, const std::string& name, TBitmap& out, TPixel background) {
   if (image.hasAlphaChannel()) {
     // Lay transparent parts over the background.
     QImage over(image.size(), QImage::Format_RGB32);
-    over.fill(QColor::fromRgb(background & 0xFFFFFF));
     image = image.convertToFormat(QImage::Format_ARGB32);
+    // Qt answers a failed allocation with a null image.
+    if (over.isNull() || image.isNull()) Fail(name, "not enough memory for the picture");
+    over.fill(QColor::fromRgb(background & 0xFFFFFF));
     for (int y = 0; y < image.height(); ++y) {
       const auto* s = reinterpret_cast<const QRgb*>(image.constScanLine(y));
       auto* d = reinterpret_cast<QRgb*>(over.scanLine(y));
@@ -275,7 +383,25 @@ void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
   } else {
     image = image.convertToFormat(QImage::Format_RGB32);
   }
-  CopyRows(image, out, 0);
+  CopyRows(image, name, out, 0);
+}
+
+}  // namespace
+
+void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
+  if (ReadJpeg(path, out)) return;
+  ImageToBitmap(ReadFileWithQt(path), path, out, background);
+}
+
+void LoadImageFromBytes(const unsigned char* data, size_t size, const std::string& name,
+                        TBitmap& out, TPixel background) {
+  if (size == 0) Fail(name, "the file is empty");
+  if (IsJpeg(data, size)) {
+    DecodeJpeg(data, size, name, out);
+    return;
+  }
+  CheckBmp(data, size, size, name);
+  ImageToBitmap(ReadBytesWithQt(data, size, name), name, out, background);
 }
 
 void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
@@ -286,11 +412,12 @@ void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
     }
     return;
   }
-  const QImage image = ReadWithQt(path);
+  const QImage image = ReadFileWithQt(path);
   if (image.hasAlphaChannel())
-    CopyRows(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), out, 0xFF000000u);
+    CopyRows(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), path, out,
+             0xFF000000u);
   else
-    CopyRows(image.convertToFormat(QImage::Format_RGB32), out, 0xFF000000u);
+    CopyRows(image.convertToFormat(QImage::Format_RGB32), path, out, 0xFF000000u);
 }
 
 namespace {
@@ -367,8 +494,13 @@ void SaveImageFile(const std::string& path, const TBitmap& bmp) {
   } else if (ext == "png") {
     const QImage view(reinterpret_cast<const uchar*>(bmp.Bits()), w, h, qsizetype(w) * 4,
                       QImage::Format_RGB32);
-    if (!view.save(QString::fromStdString(path), "PNG"))
-      throw EInvalidGraphic("Cannot write \"" + path + "\": the PNG could not be written");
+    // Encoded in memory and written by name as it is (Qt would take the name for UTF-8).
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!view.save(&buffer, "PNG"))
+      throw EInvalidGraphic("Cannot write \"" + path + "\": the PNG could not be made");
+    WriteBytes(path, std::vector<unsigned char>(png.begin(), png.end()));
   } else {
     throw EInvalidGraphic("Cannot write \"" + path + "\": unknown picture type \"." + ext +
                           "\" (use .bmp, .png or .ppm)");

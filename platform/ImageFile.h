@@ -1,6 +1,7 @@
 // Reading and writing picture files as 32-bit bitmaps.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Bitmap.h"
@@ -13,6 +14,12 @@ namespace vx {
 // message that names the file and the problem; a picture larger than kMaxBitmapPixels is
 // refused before anything is allocated for it.
 void LoadImageFile(const std::string& path, TBitmap& out, TPixel background = 0);
+
+// Reads a picture held in memory the way LoadImageFile reads a file: the format is told by
+// the content (JPEG through libjpeg, anything else through Qt's readers). `name` stands
+// for the picture in error messages.
+void LoadImageFromBytes(const unsigned char* data, size_t size, const std::string& name,
+                        TBitmap& out, TPixel background = 0);
 
 // Reads a picture like LoadImageFile but keeps its transparency: the reserved byte of each
 // pixel is its opacity (255 for every pixel of a format without transparency) and the

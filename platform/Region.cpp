@@ -153,8 +153,9 @@ TRegion TRegion::FromRect(const TRect& rc) {
   if (rc.IsEmpty()) {
     r.InitEmpty();
   } else {
-    pixman_region32_init_rect(&r.FRegion, rc.Left, rc.Top, uint32_t(rc.Width()),
-                              uint32_t(rc.Height()));
+    // From the corners: a width or height can be more than 32 bits hold.
+    const pixman_box32_t box{rc.Left, rc.Top, rc.Right, rc.Bottom};
+    pixman_region32_init_with_extents(&r.FRegion, &box);
     r.FValid = true;
   }
   return r;

@@ -1,8 +1,12 @@
 // veloxa-render: frames of any transition style between two pictures, to picture files
 // or as raw frames on standard output.
+#include <QString>
+#include <QtGlobal>
+
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -63,6 +67,14 @@ int Run(const TRenderOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt's picture readers warn on standard error about what they cannot read ("libpng
+  // error: …"); the program's own message says it, in the one line it promises.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+      std::fprintf(stderr, "veloxa-render: %s\n", text.toLocal8Bit().constData());
+      std::abort();
+    }
+  });
   std::vector<std::string> args(argv + 1, argv + argc);
   TRenderOptions o;
   try {

@@ -1,0 +1,24 @@
+// libFuzzer target for the raster picture readers: the JPEG decoder when VX_FUZZ_JPEG is
+// set, otherwise the in-memory picture reader under the name VX_FUZZ_NAME (whose extension
+// steers Qt's choice of reader, as a file's does).
+#include <cstddef>
+#include <cstdint>
+
+#include "Bitmap.h"
+#include "Errors.h"
+#include "ImageFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vx::TBitmap bitmap;
+  try {
+#ifdef VX_FUZZ_JPEG
+    vx::DecodeJpeg(data, size, "fuzz.jpg", bitmap);
+#else
+    vx::LoadImageFromBytes(data, size, VX_FUZZ_NAME, bitmap, 0x00808080u);
+#endif
+  } catch (const vx::EInvalidGraphic&) {
+    // A refusal is the expected answer to most inputs.
+  } catch (const vx::EOutOfResources&) {
+  }
+  return 0;
+}
