@@ -9,6 +9,7 @@
 #include "PixelRoutines.h"
 #include "Raster.h"
 #include "Styles.h"
+#include "VXEffect.h"
 #include "Vectorize.h"
 
 namespace vx {
@@ -72,6 +73,25 @@ VX_VECTOR_CLONES void BlendPixels(TPixel* dst, const TPixel* src, size_t count, 
   }
 }
 
+VX_VECTOR_CLONES void BlendPixelsInto(TPixel* __restrict dst, const TPixel* __restrict old,
+                                      const TPixel* __restrict src, size_t count,
+                                      const TByteWeights& weights) {
+  // The sum of BlendPixels, with the old byte read from its own block.
+  const uint16_t k0 = uint16_t(256 - weights[0]), w0 = weights[0];
+  const uint16_t k1 = uint16_t(256 - weights[1]), w1 = weights[1];
+  const uint16_t k2 = uint16_t(256 - weights[2]), w2 = weights[2];
+  const uint16_t k3 = uint16_t(256 - weights[3]), w3 = weights[3];
+  auto* d = reinterpret_cast<uint8_t*>(dst);
+  const auto* b = reinterpret_cast<const uint8_t*>(old);
+  const auto* s = reinterpret_cast<const uint8_t*>(src);
+  for (size_t i = 0; i < count; ++i, d += 4, b += 4, s += 4) {
+    d[0] = uint8_t(uint16_t(b[0] * k0 + s[0] * w0) >> 8);
+    d[1] = uint8_t(uint16_t(b[1] * k1 + s[1] * w1) >> 8);
+    d[2] = uint8_t(uint16_t(b[2] * k2 + s[2] * w2) >> 8);
+    d[3] = uint8_t(uint16_t(b[3] * k3 + s[3] * w3) >> 8);
+  }
+}
+
 void DissolveWalk(TBitmap& Screen, const TBitmap& Picture, TRandomSequence& sequence,
                   int32_t Percent) {
   const int32_t W = std::min(Screen.Width(), Picture.Width());
@@ -102,12 +122,12 @@ size_t FramePixels(const TBitmap& Screen, const TBitmap& Picture, int32_t W, int
 // Fade and channel mix treat each pixel on its own, so one pass over the block in memory
 // order gives what the bottom-first whole-frame walk gives.
 
-VX_EFFECT(Fade) {
+TByteWeights FadeWeights(uint8_t Progress) {
   const uint16_t w = uint16_t(std::min(MulDiv(256, Progress, 100), 256));
-  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H), {w, w, w, 0});
+  return {w, w, w, 0};
 }
 
-VX_EFFECT(ChannelMix) {
+TByteWeights ChannelMixWeights(const TBitmap& Picture, uint8_t Progress) {
   // The order in which the channels arrive, the same on every frame of the transition.
   TRandomSequence choices(Picture.Handle());
   const int32_t c1 = choices.Random(3);
@@ -129,7 +149,34 @@ VX_EFFECT(ChannelMix) {
     weights[size_t(c2)] = 256;
     weights[size_t(c3)] = uint16_t(std::min(MulDiv(256, Progress - 66, 33), 256));
   }
-  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H), weights);
+  return weights;
+}
+
+VX_EFFECT(Fade) {
+  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H),
+              FadeWeights(Progress));
+}
+
+VX_EFFECT(ChannelMix) {
+  BlendPixels(Screen.Bits(), Picture.Bits(), FramePixels(Screen, Picture, W, H),
+              ChannelMixWeights(Picture, Progress));
+}
+
+bool ComposeBlendedFrame(int style, TBitmap& Screen, const TBitmap& OldFrame,
+                         const TBitmap& Picture, uint8_t progress) {
+  if (style < 1 || style > kStyleCount) return false;
+  const TEffectProc proc = Effects[size_t(style - 1)].Proc;
+  if (proc != &Fade && proc != &ChannelMix) return false;
+  if (&Screen == &OldFrame || &Screen == &Picture || OldFrame.Width() != Picture.Width() ||
+      OldFrame.Height() != Picture.Height())
+    return false;
+  if (Screen.Width() != OldFrame.Width() || Screen.Height() != OldFrame.Height())
+    Screen.SetSize(OldFrame.Width(), OldFrame.Height());
+  const TByteWeights weights =
+      proc == &Fade ? FadeWeights(progress) : ChannelMixWeights(Picture, progress);
+  BlendPixelsInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(),
+                  size_t(Picture.Width()) * size_t(Picture.Height()), weights);
+  return true;
 }
 
 VX_EFFECT(Dissolve) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MulDiv.h"
+#include "PixelArithmetic.h"
 #include "Raster.h"
 
 namespace vx {
@@ -59,6 +60,8 @@ void ComposeFrame(int style, TBitmap& Screen, const TBitmap& OldFrame, const TBi
     Screen.Assign(Picture);
     return;
   }
+  // Blending styles read both pictures anyway: one pass instead of a copy and a blend.
+  if (progress > 0 && ComposeBlendedFrame(style, Screen, OldFrame, Picture, progress)) return;
   Screen.Assign(OldFrame);
   if (progress > 0) ApplyEffect(style, Screen, Picture, progress);
 }

@@ -317,6 +317,45 @@ TEST(ChannelMix, OrderBelongsToThePictureHandle) {
   EXPECT_GE(seen.size(), 2u) << "every picture drew the same channel order";
 }
 
+// ---- One-pass blended frames ------------------------------------------------------
+
+TEST(BlendedFrames, OnePassEqualsCopyThenEffect) {
+  // ComposeFrame blends the old frame and the picture straight into Screen; the control
+  // copies the old frame and applies the effect in place. Both must give the same bytes,
+  // also into a Screen of another size and into one that is the old frame itself.
+  for (int style : {kFade, kChannelMix})
+    for (const TSize& s : kSizes)
+      for (uint8_t p : kProgress) {
+        SCOPED_TRACE(testing::Message() << "style " << style << ", " << s.W << "x" << s.H
+                                        << " progress " << int(p));
+        TFrame f(s.W, s.H, false);
+        TBitmap inPlace(s.W, s.H);
+        inPlace.Assign(f.Old);
+        ApplyEffect(style, inPlace, f.Picture, p);
+        const TImage want(inPlace);
+
+        TBitmap other(s.W + 3, s.H + 1);
+        ComposeFrame(style, other, f.Old, f.Picture, p);
+        ASSERT_TRUE(SameImage(want, other));
+        f.Compose(style, p);
+        ASSERT_TRUE(SameImage(want, f.Screen));
+        ComposeFrame(style, f.Old, f.Old, f.Picture, p);
+        ASSERT_TRUE(SameImage(want, f.Old));
+      }
+}
+
+TEST(BlendedFrames, OtherStylesAndMismatchedSizesAreLeftToTheEffect) {
+  TFrame f(9, 5);
+  const TImage before(f.Screen);
+  for (int style : {0, 1, 51, kDissolve, kPixelate, 173})
+    EXPECT_FALSE(ComposeBlendedFrame(style, f.Screen, f.Old, f.Picture, 50)) << style;
+  TBitmap small(4, 5);
+  EXPECT_FALSE(ComposeBlendedFrame(kFade, f.Screen, f.Old, small, 50));
+  EXPECT_FALSE(ComposeBlendedFrame(kFade, f.Old, f.Old, f.Picture, 50));
+  EXPECT_TRUE(SameImage(before, f.Screen));
+  EXPECT_TRUE(ComposeBlendedFrame(kFade, f.Screen, f.Old, f.Picture, 50));
+}
+
 // ---- Dissolve -------------------------------------------------------------------------
 
 // The plain dissolve: the shared generator seeded with the handle, one draw per pixel,
