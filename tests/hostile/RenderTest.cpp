@@ -33,10 +33,25 @@ struct TRun {
 // errFile; as root and asked to, as the user nobody, for whom permissions apply. −1 when
 // it could not be started.
 pid_t Start(std::vector<std::string> argv, const fs::path& errFile, bool unprivileged) {
+  const bool asNobody = unprivileged && RunningAsRoot();
+  if (asNobody) {
+    // nobody may not reach the build folder (a checkout under /root is root's alone), so
+    // it runs a copy from the error file's folder, which it is let into.
+    const fs::path folder = errFile.parent_path(), copy = folder / "veloxa-render";
+    std::error_code ec;
+    fs::copy_file(argv[0], copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) return -1;
+    const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(copy, everyone, ec);
+    if (!ec) fs::permissions(folder, everyone, fs::perm_options::add, ec);
+    if (ec) return -1;
+    argv[0] = copy.string();
+  }
   std::vector<char*> raw;
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
-  if (unprivileged && RunningAsRoot()) {
+  if (asNobody) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       // The error file is opened while still root: the folder is root's.
