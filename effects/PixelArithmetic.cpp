@@ -55,41 +55,34 @@ VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_
 
 }  // namespace
 
-VX_VECTOR_CLONES void BlendPixels(TPixel* dst, const TPixel* src, size_t count, const TByteWeights& weights) {
-  // b + ⌊w·(s − b)/256⌋ = ⌊((256 − w)·b + w·s)/256⌋, as 256·b is a multiple of 256. The sum
-  // is at most 256·255, so it is exact in 16 bits and vectorises eight bytes per multiply.
-  // A byte whose weight is 0 comes out unchanged.
+// Blends old byte b towards s into d for count pixels: b + ⌊w·(s − b)/256⌋ =
+// ⌊((256 − w)·b + w·s)/256⌋, as 256·b is a multiple of 256. The sum is at most 256·255, so
+// it is exact in 16 bits and vectorises eight bytes per multiply. A byte whose weight is 0
+// comes out unchanged. d may be b itself (each byte is read before it is written).
+[[gnu::always_inline]] inline void BlendRun(uint8_t* d, const uint8_t* b, const uint8_t* s,
+                                            size_t count, const TByteWeights& weights) {
   const uint16_t k0 = uint16_t(256 - weights[0]), w0 = weights[0];
   const uint16_t k1 = uint16_t(256 - weights[1]), w1 = weights[1];
   const uint16_t k2 = uint16_t(256 - weights[2]), w2 = weights[2];
   const uint16_t k3 = uint16_t(256 - weights[3]), w3 = weights[3];
-  auto* d = reinterpret_cast<uint8_t*>(dst);
-  const auto* s = reinterpret_cast<const uint8_t*>(src);
-  for (size_t i = 0; i < count; ++i, d += 4, s += 4) {
-    d[0] = uint8_t(uint16_t(d[0] * k0 + s[0] * w0) >> 8);
-    d[1] = uint8_t(uint16_t(d[1] * k1 + s[1] * w1) >> 8);
-    d[2] = uint8_t(uint16_t(d[2] * k2 + s[2] * w2) >> 8);
-    d[3] = uint8_t(uint16_t(d[3] * k3 + s[3] * w3) >> 8);
-  }
-}
-
-VX_VECTOR_CLONES void BlendPixelsInto(TPixel* __restrict dst, const TPixel* __restrict old,
-                                      const TPixel* __restrict src, size_t count,
-                                      const TByteWeights& weights) {
-  // The sum of BlendPixels, with the old byte read from its own block.
-  const uint16_t k0 = uint16_t(256 - weights[0]), w0 = weights[0];
-  const uint16_t k1 = uint16_t(256 - weights[1]), w1 = weights[1];
-  const uint16_t k2 = uint16_t(256 - weights[2]), w2 = weights[2];
-  const uint16_t k3 = uint16_t(256 - weights[3]), w3 = weights[3];
-  auto* d = reinterpret_cast<uint8_t*>(dst);
-  const auto* b = reinterpret_cast<const uint8_t*>(old);
-  const auto* s = reinterpret_cast<const uint8_t*>(src);
   for (size_t i = 0; i < count; ++i, d += 4, b += 4, s += 4) {
     d[0] = uint8_t(uint16_t(b[0] * k0 + s[0] * w0) >> 8);
     d[1] = uint8_t(uint16_t(b[1] * k1 + s[1] * w1) >> 8);
     d[2] = uint8_t(uint16_t(b[2] * k2 + s[2] * w2) >> 8);
     d[3] = uint8_t(uint16_t(b[3] * k3 + s[3] * w3) >> 8);
   }
+}
+
+VX_VECTOR_CLONES void BlendPixels(TPixel* dst, const TPixel* src, size_t count, const TByteWeights& weights) {
+  auto* d = reinterpret_cast<uint8_t*>(dst);
+  BlendRun(d, d, reinterpret_cast<const uint8_t*>(src), count, weights);
+}
+
+VX_VECTOR_CLONES void BlendPixelsInto(TPixel* __restrict dst, const TPixel* __restrict old,
+                                      const TPixel* __restrict src, size_t count,
+                                      const TByteWeights& weights) {
+  BlendRun(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(old),
+           reinterpret_cast<const uint8_t*>(src), count, weights);
 }
 
 void DissolveWalk(TBitmap& Screen, const TBitmap& Picture, TRandomSequence& sequence,

@@ -71,18 +71,23 @@ inline TBytes Garbage(size_t n, uint32_t seed = 12345) {
   return b;
 }
 
-// A JPEG whose frame header claims w × h; only the first few rows of data follow.
-inline TBytes JpegClaiming(uint16_t w, uint16_t h) {
-  TBytes jpeg = Encoded("JPEG", 16, 16);
+// Sets the dimensions in the first start-of-frame marker of a JPEG.
+inline void PatchJpegSize(TBytes& jpeg, uint16_t w, uint16_t h) {
   for (size_t i = 2; i + 9 < jpeg.size(); ++i)
     if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
       jpeg[i + 5] = uint8_t(h >> 8);
       jpeg[i + 6] = uint8_t(h);
       jpeg[i + 7] = uint8_t(w >> 8);
       jpeg[i + 8] = uint8_t(w);
-      return jpeg;
+      return;
     }
   ADD_FAILURE() << "no start-of-frame marker";
+}
+
+// A JPEG whose frame header claims w × h; only the first few rows of data follow.
+inline TBytes JpegClaiming(uint16_t w, uint16_t h) {
+  TBytes jpeg = Encoded("JPEG", 16, 16);
+  PatchJpegSize(jpeg, w, h);
   return jpeg;
 }
 

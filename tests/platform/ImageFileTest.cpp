@@ -13,6 +13,7 @@
 
 #include "Errors.h"
 #include "Fixture.h"
+#include "HostileFiles.h"
 #include "ImageFile.h"
 
 #include <jpeglib.h>
@@ -158,18 +159,7 @@ TEST_F(ImageFile, TransparencyIsLaidOverTheBackground) {
   EXPECT_NEAR(int(b.Pixel(2, 0) & 0xFF), 0xC0, 2);
 }
 
-// Sets the dimensions in the first start-of-frame marker of a JPEG.
-void PatchJpegSize(std::vector<unsigned char>& jpeg, uint16_t w, uint16_t h) {
-  for (size_t i = 2; i + 9 < jpeg.size(); ++i)
-    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-      jpeg[i + 5] = uint8_t(h >> 8);
-      jpeg[i + 6] = uint8_t(h);
-      jpeg[i + 7] = uint8_t(w >> 8);
-      jpeg[i + 8] = uint8_t(w);
-      return;
-    }
-  FAIL() << "no start-of-frame marker";
-}
+using hostile::PatchJpegSize;
 
 TEST_F(ImageFile, BrokenFilesGiveAnErrorNamingFileAndProblem) {
   WriteJpeg("good.jpg", 64, 48);
