@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "Types.h"
+#include "raster/Types.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
-#include "EmbeddedPictures.h"
+#include "app/EmbeddedPictures.h"
 
 #include <span>
 
-#include "EmbeddedData.h"
-#include "ImageFile.h"
+#include "app/EmbeddedData.h"
+#include "picture/ImageFile.h"
 
 namespace vx {
 

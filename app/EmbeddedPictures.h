@@ -1,7 +1,7 @@
 // The pictures built into the program, decoded into picture containers.
 #pragma once
 
-#include "Picture.h"
+#include "picture/Picture.h"
 
 namespace vx {
 

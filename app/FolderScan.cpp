@@ -1,4 +1,4 @@
-#include "FolderScan.h"
+#include "app/FolderScan.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The slide show of the main window: the folder, the next picture, the display interval,
 // the automatic change of style, the status bar, and full screen.
-#include "Main.h"
+#include "app/Main.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "Application.h"
-#include "FolderScan.h"
-#include "PictureLoader.h"
-#include "RadioGroup.h"
-#include "Random.h"
+#include "runtime/Application.h"
+#include "app/FolderScan.h"
+#include "app/PictureLoader.h"
+#include "app/RadioGroup.h"
+#include "raster/Random.h"
 
 namespace vx {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "Veloxa.h"
+#include "app/Dialogs.h"
+#include "control/Veloxa.h"
 
 class QCheckBox;
 class QComboBox;

@@ -24,11 +24,11 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "Application.h"
-#include "EmbeddedPictures.h"
-#include "Main.h"
-#include "Picture.h"
-#include "RadioGroup.h"
+#include "runtime/Application.h"
+#include "app/EmbeddedPictures.h"
+#include "app/Main.h"
+#include "picture/Picture.h"
+#include "app/RadioGroup.h"
 
 namespace vx {
 

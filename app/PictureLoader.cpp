@@ -1,10 +1,10 @@
-#include "PictureLoader.h"
+#include "app/PictureLoader.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "Application.h"
-#include "Picture.h"
+#include "runtime/Application.h"
+#include "picture/Picture.h"
 
 namespace vx {
 

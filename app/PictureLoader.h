@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "Graphic.h"
+#include "picture/Graphic.h"
 
 namespace vx {
 

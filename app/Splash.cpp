@@ -1,4 +1,4 @@
-#include "Splash.h"
+#include "app/Splash.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "EmbeddedPictures.h"
-#include "Random.h"
+#include "app/EmbeddedPictures.h"
+#include "raster/Random.h"
 
 namespace vx {
 

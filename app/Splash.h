@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Veloxa.h"
+#include "control/Veloxa.h"
 
 namespace vx {
 

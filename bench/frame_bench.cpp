@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "VXEffect.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 

@@ -15,10 +15,10 @@
 
 #include <jpeglib.h>
 
-#include "Bitmap.h"
-#include "ImageFile.h"
-#include "Picture.h"
-#include "VXEffect.h"
+#include "raster/Bitmap.h"
+#include "picture/ImageFile.h"
+#include "picture/Picture.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 

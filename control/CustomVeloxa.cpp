@@ -1,17 +1,17 @@
 // The control model: construction, properties, the life cycle of a transition and the
 // private messages.
-#include "CustomVeloxa.h"
+#include "control/CustomVeloxa.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QPalette>
 #include <QTimer>
 
-#include "Application.h"
-#include "PeriodicTimer.h"
-#include "TickCount.h"
-#include "VXEffect.h"
-#include "VeloxaMessages.h"
+#include "runtime/Application.h"
+#include "runtime/PeriodicTimer.h"
+#include "runtime/TickCount.h"
+#include "effects/VXEffect.h"
+#include "control/VeloxaMessages.h"
 
 namespace vx {
 

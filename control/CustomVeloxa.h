@@ -20,12 +20,12 @@
 #include <string_view>
 #include <thread>
 
-#include "Bitmap.h"
-#include "Picture.h"
-#include "PresentCounters.h"
-#include "Region.h"
-#include "Strings.h"
-#include "Types.h"
+#include "raster/Bitmap.h"
+#include "picture/Picture.h"
+#include "control/PresentCounters.h"
+#include "raster/Region.h"
+#include "runtime/Strings.h"
+#include "raster/Types.h"
 
 class QTimer;
 

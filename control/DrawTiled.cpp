@@ -1,6 +1,6 @@
-#include "DrawTiled.h"
+#include "control/DrawTiled.h"
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
 namespace vx {
 

@@ -2,9 +2,9 @@
 // on a grid that starts at the rectangle's top-left corner.
 #pragma once
 
-#include "Bitmap.h"
-#include "Graphic.h"
-#include "Types.h"
+#include "raster/Bitmap.h"
+#include "picture/Graphic.h"
+#include "raster/Types.h"
 
 namespace vx {
 

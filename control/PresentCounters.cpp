@@ -1,4 +1,4 @@
-#include "PresentCounters.h"
+#include "control/PresentCounters.h"
 
 #include <algorithm>
 

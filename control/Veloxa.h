@@ -1,8 +1,8 @@
 // TVeloxa: the transition display control with its whole interface public.
 #pragma once
 
-#include "CustomVeloxa.h"
-#include "VeloxaMessages.h"
+#include "control/CustomVeloxa.h"
+#include "control/VeloxaMessages.h"
 
 namespace vx {
 

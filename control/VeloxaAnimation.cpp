@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "CustomVeloxa.h"
-#include "MulDiv.h"
-#include "PeriodicTimer.h"
-#include "VeloxaMessages.h"
+#include "control/CustomVeloxa.h"
+#include "raster/MulDiv.h"
+#include "runtime/PeriodicTimer.h"
+#include "control/VeloxaMessages.h"
 
 namespace vx {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "CustomVeloxa.h"
-#include "Errors.h"
-#include "Graphic.h"
-#include "Raster.h"
-#include "VXEffect.h"
-#include "VeloxaMessages.h"
+#include "control/CustomVeloxa.h"
+#include "raster/Errors.h"
+#include "picture/Graphic.h"
+#include "raster/Raster.h"
+#include "effects/VXEffect.h"
+#include "control/VeloxaMessages.h"
 
 namespace vx {
 

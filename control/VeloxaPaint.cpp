@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "Application.h"
-#include "CustomVeloxa.h"
-#include "DrawTiled.h"
-#include "MulDiv.h"
-#include "Raster.h"
+#include "runtime/Application.h"
+#include "control/CustomVeloxa.h"
+#include "control/DrawTiled.h"
+#include "raster/MulDiv.h"
+#include "raster/Raster.h"
 
 namespace vx {
 

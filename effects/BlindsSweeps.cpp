@@ -12,12 +12,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "ClipAndCopy.h"
-#include "ComplexRegion.h"
-#include "MulDiv.h"
-#include "PixelRoutines.h"
-#include "RegionBuilders.h"
-#include "Styles.h"
+#include "effects/ClipAndCopy.h"
+#include "effects/ComplexRegion.h"
+#include "raster/MulDiv.h"
+#include "effects/PixelRoutines.h"
+#include "effects/RegionBuilders.h"
+#include "effects/Styles.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
-#include "ClipAndCopy.h"
+#include "effects/ClipAndCopy.h"
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
 namespace vx {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Bitmap.h"
-#include "Region.h"
+#include "raster/Bitmap.h"
+#include "raster/Region.h"
 
 namespace vx {
 

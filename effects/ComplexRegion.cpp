@@ -1,4 +1,4 @@
-#include "ComplexRegion.h"
+#include "effects/ComplexRegion.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Errors.h"
+#include "raster/Errors.h"
 
 namespace vx {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Region.h"
-#include "Types.h"
+#include "raster/Region.h"
+#include "raster/Types.h"
 
 namespace vx {
 

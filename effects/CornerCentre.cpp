@@ -1,9 +1,9 @@
 // Corner and centre styles: the picture grows out of a corner or the centre, slides in
 // diagonally, is uncovered from a corner, the centre or the edges, contracts onto its
 // natural size, or arrives as four quarters. One to four blits each.
-#include "BlitSteps.h"
-#include "Raster.h"
-#include "Styles.h"
+#include "effects/BlitSteps.h"
+#include "raster/Raster.h"
+#include "effects/Styles.h"
 
 namespace vx {
 

@@ -5,9 +5,9 @@
 // picture is long along the motion (the rectangle reaches one row or column past the
 // picture across it); curved reveals from a corner are a round rectangle with a 2W × 2H
 // corner ellipse that grows out of the corner. Bars and shreds come from the builders.
-#include "ClipAndCopy.h"
-#include "RegionBuilders.h"
-#include "Styles.h"
+#include "effects/ClipAndCopy.h"
+#include "effects/RegionBuilders.h"
+#include "effects/Styles.h"
 
 namespace vx {
 

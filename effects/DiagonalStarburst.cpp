@@ -5,10 +5,10 @@
 // pivoting about opposite corners; a starburst is four triangles from the centre whose far
 // sides run along the four edges; the triangular shred is a grid of small triangles
 // pointing down that grow with the progress until they touch and overlap.
-#include "ClipAndCopy.h"
-#include "MulDiv.h"
-#include "RegionBuilders.h"
-#include "Styles.h"
+#include "effects/ClipAndCopy.h"
+#include "raster/MulDiv.h"
+#include "effects/RegionBuilders.h"
+#include "effects/Styles.h"
 
 #include <utility>
 

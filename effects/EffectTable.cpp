@@ -1,6 +1,6 @@
 // The style table: 172 rows, style number = row index + 1.
-#include "Styles.h"
-#include "VXEffect.h"
+#include "effects/Styles.h"
+#include "effects/VXEffect.h"
 
 namespace vx {
 

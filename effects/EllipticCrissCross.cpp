@@ -5,9 +5,9 @@
 // each side, so only a tenth stays straight: growing out of the centre, or cut out of the
 // whole picture and shrinking into the centre. The criss-cross reveals are row bars and
 // column bars at once; one of them keeps only where two bar patterns overlap.
-#include "ClipAndCopy.h"
-#include "RegionBuilders.h"
-#include "Styles.h"
+#include "effects/ClipAndCopy.h"
+#include "effects/RegionBuilders.h"
+#include "effects/Styles.h"
 
 #include <utility>
 

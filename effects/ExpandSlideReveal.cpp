@@ -3,10 +3,10 @@
 // to three blits each; the unroll styles also shade their roll.
 #include <algorithm>
 
-#include "BlitSteps.h"
-#include "PixelRoutines.h"
-#include "Raster.h"
-#include "Styles.h"
+#include "effects/BlitSteps.h"
+#include "effects/PixelRoutines.h"
+#include "raster/Raster.h"
+#include "effects/Styles.h"
 
 namespace vx {
 

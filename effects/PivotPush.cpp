@@ -9,9 +9,9 @@
 // so no frame allocates.
 #include <numbers>
 
-#include "PixelRoutines.h"
-#include "Raster.h"
-#include "Styles.h"
+#include "effects/PixelRoutines.h"
+#include "raster/Raster.h"
+#include "effects/Styles.h"
 
 namespace vx {
 

@@ -1,16 +1,16 @@
 // Styles that compute pixel values: the fade, the channel mix, the dissolve and the
 // pixelate zoom with its cross-blend, and the row loops they share.
-#include "PixelArithmetic.h"
+#include "effects/PixelArithmetic.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "MulDiv.h"
-#include "PixelRoutines.h"
-#include "Raster.h"
-#include "Styles.h"
-#include "VXEffect.h"
-#include "Vectorize.h"
+#include "raster/MulDiv.h"
+#include "effects/PixelRoutines.h"
+#include "raster/Raster.h"
+#include "effects/Styles.h"
+#include "effects/VXEffect.h"
+#include "raster/Vectorize.h"
 
 namespace vx {
 

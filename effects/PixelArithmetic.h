@@ -20,9 +20,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Bitmap.h"
-#include "Random.h"
-#include "Types.h"
+#include "raster/Bitmap.h"
+#include "raster/Random.h"
+#include "raster/Types.h"
 
 namespace vx {
 

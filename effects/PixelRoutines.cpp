@@ -1,12 +1,12 @@
-#include "PixelRoutines.h"
+#include "effects/PixelRoutines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "MulDiv.h"
-#include "Vectorize.h"
+#include "raster/MulDiv.h"
+#include "raster/Vectorize.h"
 
 namespace vx {
 

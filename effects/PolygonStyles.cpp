@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <span>
 
-#include "ClipAndCopy.h"
-#include "ComplexRegion.h"
-#include "MulDiv.h"
-#include "RegionBuilders.h"
-#include "Styles.h"
+#include "effects/ClipAndCopy.h"
+#include "effects/ComplexRegion.h"
+#include "raster/MulDiv.h"
+#include "effects/RegionBuilders.h"
+#include "effects/Styles.h"
 
 namespace vx {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Random.h"
-#include "Styles.h"
-#include "Vectorize.h"
+#include "raster/Random.h"
+#include "effects/Styles.h"
+#include "raster/Vectorize.h"
 
 namespace vx {
 

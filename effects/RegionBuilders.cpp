@@ -1,15 +1,15 @@
-#include "RegionBuilders.h"
+#include "effects/RegionBuilders.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "ComplexRegion.h"
-#include "Errors.h"
-#include "Random.h"
-#include "Types.h"
+#include "raster/Bitmap.h"
+#include "effects/ComplexRegion.h"
+#include "raster/Errors.h"
+#include "raster/Random.h"
+#include "raster/Types.h"
 
 namespace vx {
 

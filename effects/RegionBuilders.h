@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "Region.h"
+#include "raster/Region.h"
 
 namespace vx {
 

@@ -2,11 +2,11 @@
 // frame, and the random squares, chosen once per transition.
 #include <algorithm>
 
-#include "ClipAndCopy.h"
-#include "ComplexRegion.h"
-#include "Random.h"
-#include "RegionBuilders.h"
-#include "Styles.h"
+#include "effects/ClipAndCopy.h"
+#include "effects/ComplexRegion.h"
+#include "raster/Random.h"
+#include "effects/RegionBuilders.h"
+#include "effects/Styles.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 // The effect procedures of the style table, one block per family of styles.
 #pragma once
 
-#include "VXEffect.h"
+#include "effects/VXEffect.h"
 
 namespace vx {
 

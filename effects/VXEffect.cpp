@@ -1,10 +1,10 @@
-#include "VXEffect.h"
+#include "effects/VXEffect.h"
 
 #include <cstring>
 
-#include "MulDiv.h"
-#include "PixelArithmetic.h"
-#include "Raster.h"
+#include "raster/MulDiv.h"
+#include "effects/PixelArithmetic.h"
+#include "raster/Raster.h"
 
 namespace vx {
 

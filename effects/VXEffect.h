@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Bitmap.h"
+#include "raster/Bitmap.h"
 
 namespace vx {
 

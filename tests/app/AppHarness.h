@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "Harness.h"
-#include "Main.h"
+#include "app/Dialogs.h"
+#include "tests/control/Harness.h"
+#include "app/Main.h"
 
 namespace vx::test {
 

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "Application.h"
+#include "runtime/Application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

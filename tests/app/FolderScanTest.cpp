@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AppHarness.h"
-#include "FolderScan.h"
+#include "tests/app/AppHarness.h"
+#include "app/FolderScan.h"
 
 namespace vx::test {
 namespace {

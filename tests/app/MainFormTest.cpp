@@ -22,10 +22,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "AppHarness.h"
-#include "RadioGroup.h"
-#include "Random.h"
-#include "VXEffect.h"
+#include "tests/app/AppHarness.h"
+#include "app/RadioGroup.h"
+#include "raster/Random.h"
+#include "effects/VXEffect.h"
 
 namespace vx::test {
 namespace {

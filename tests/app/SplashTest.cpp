@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "AppHarness.h"
-#include "EmbeddedPictures.h"
-#include "Splash.h"
+#include "tests/app/AppHarness.h"
+#include "app/EmbeddedPictures.h"
+#include "app/Splash.h"
 
 namespace vx::test {
 namespace {

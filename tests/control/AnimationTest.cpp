@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "Harness.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 namespace {

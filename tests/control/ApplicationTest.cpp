@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Harness.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 namespace {

@@ -2,7 +2,7 @@
 // platform unless another one is asked for.
 #include <gtest/gtest.h>
 
-#include "Application.h"
+#include "runtime/Application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

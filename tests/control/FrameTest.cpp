@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "Harness.h"
-#include "Raster.h"
-#include "VXEffect.h"
+#include "tests/control/Harness.h"
+#include "raster/Raster.h"
+#include "effects/VXEffect.h"
 
 namespace vx::test {
 namespace {

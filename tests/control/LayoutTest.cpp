@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "DrawTiled.h"
-#include "Errors.h"
-#include "Harness.h"
-#include "IconGraphic.h"
-#include "Raster.h"
+#include "control/DrawTiled.h"
+#include "raster/Errors.h"
+#include "tests/control/Harness.h"
+#include "picture/IconGraphic.h"
+#include "raster/Raster.h"
 
 namespace vx::test {
 namespace {

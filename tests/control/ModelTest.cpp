@@ -3,8 +3,8 @@
 
 #include <QEnterEvent>
 
-#include "Harness.h"
-#include "VXEffect.h"
+#include "tests/control/Harness.h"
+#include "effects/VXEffect.h"
 
 namespace vx::test {
 namespace {

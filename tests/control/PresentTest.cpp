@@ -5,7 +5,7 @@
 
 #include <QWindow>
 
-#include "Harness.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "Harness.h"
-#include "TickCount.h"
+#include "tests/control/Harness.h"
+#include "runtime/TickCount.h"
 
 namespace vx::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "X11Session.h"
+#include "tests/e2e/X11Session.h"
 
 namespace vx::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "X11Session.h"
+#include "tests/e2e/X11Session.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,9 +1,9 @@
 // Properties every row of the style table must have, whatever its family.
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
-#include "Raster.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "raster/Raster.h"
+#include "effects/VXEffect.h"
 
 namespace vx {
 namespace {

@@ -9,13 +9,13 @@
 #include <numbers>
 #include <vector>
 
-#include "Fixture.h"
-#include "StyleFrame.h"
-#include "MulDiv.h"
-#include "Random.h"
-#include "Raster.h"
-#include "RegionModel.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
+#include "raster/MulDiv.h"
+#include "raster/Random.h"
+#include "raster/Raster.h"
+#include "tests/effects/RegionModel.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ComplexRegion.h"
-#include "Region.h"
+#include "effects/ComplexRegion.h"
+#include "raster/Region.h"
 
 using namespace vx;
 

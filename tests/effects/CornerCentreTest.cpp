@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "Fixture.h"
-#include "Raster.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "raster/Raster.h"
+#include "effects/VXEffect.h"
 
 namespace vx {
 namespace {

@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Fixture.h"
-#include "StyleFrame.h"
-#include "Random.h"
-#include "Raster.h"
-#include "RegionModel.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
+#include "raster/Random.h"
+#include "raster/Raster.h"
+#include "tests/effects/RegionModel.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "Fixture.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "effects/VXEffect.h"
 
 namespace {
 std::atomic<long> NewCalls{0};

@@ -2,7 +2,7 @@
 // styles' rules: the blend rule spelled out per byte in signed arithmetic, the seeded
 // numbers drawn the plain way (save the shared seed, seed it with the picture's handle,
 // draw, put it back) and the stretch model of the fixture.
-#include "PixelArithmetic.h"
+#include "effects/PixelArithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "Fixture.h"
-#include "MulDiv.h"
-#include "Random.h"
-#include "Raster.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "raster/MulDiv.h"
+#include "raster/Random.h"
+#include "raster/Raster.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 using namespace vx::test;

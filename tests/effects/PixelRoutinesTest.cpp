@@ -1,4 +1,4 @@
-#include "PixelRoutines.h"
+#include "effects/PixelRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "Fixture.h"
+#include "tests/support/Fixture.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "ClipAndCopy.h"
-#include "Fixture.h"
-#include "StyleFrame.h"
-#include "MulDiv.h"
-#include "Raster.h"
-#include "RegionBuilders.h"
-#include "RegionModel.h"
-#include "VXEffect.h"
+#include "effects/ClipAndCopy.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
+#include "raster/MulDiv.h"
+#include "raster/Raster.h"
+#include "effects/RegionBuilders.h"
+#include "tests/effects/RegionModel.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "Fixture.h"
-#include "StyleFrame.h"
-#include "Random.h"
-#include "RegionModel.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
+#include "raster/Random.h"
+#include "tests/effects/RegionModel.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -4,10 +4,10 @@
 #include <numbers>
 #include <vector>
 
-#include "Random.h"
-#include "Region.h"
-#include "RegionBuilders.h"
-#include "RegionModel.h"
+#include "raster/Random.h"
+#include "raster/Region.h"
+#include "effects/RegionBuilders.h"
+#include "tests/effects/RegionModel.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ComplexRegion.h"
-#include "Errors.h"
-#include "Random.h"
-#include "Region.h"
-#include "RegionBuilders.h"
+#include "effects/ComplexRegion.h"
+#include "raster/Errors.h"
+#include "raster/Random.h"
+#include "raster/Region.h"
+#include "effects/RegionBuilders.h"
 
 using namespace vx;
 

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <vector>
 
-#include "Fixture.h"
-#include "Random.h"
-#include "Region.h"
+#include "tests/support/Fixture.h"
+#include "raster/Random.h"
+#include "raster/Region.h"
 
 namespace vx::test {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "VXEffect.h"
+#include "effects/VXEffect.h"
 
 namespace vx {
 namespace {

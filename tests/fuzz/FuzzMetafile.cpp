@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Metafile.h"
+#include "picture/metafile/Metafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return vx::FuzzMetafile(data, size);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "MetafileWriter.h"
+#include "tests/picture/metafile/MetafileWriter.h"
 
 namespace fs = std::filesystem;
 using vx::test::TBytes;

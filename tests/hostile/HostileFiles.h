@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "MetafileWriter.h"
+#include "tests/picture/metafile/MetafileWriter.h"
 
 namespace vx::hostile {
 

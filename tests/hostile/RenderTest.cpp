@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "HostileFiles.h"
+#include "tests/hostile/HostileFiles.h"
 
 extern char** environ;
 

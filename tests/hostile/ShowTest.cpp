@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AppHarness.h"
-#include "HostileFiles.h"
+#include "tests/app/AppHarness.h"
+#include "tests/hostile/HostileFiles.h"
 
 namespace vx::hostile {
 namespace {

@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "Dialogs.h"
-#include "Main.h"
-#include "MetafileWriter.h"
+#include "runtime/Application.h"
+#include "app/Dialogs.h"
+#include "app/Main.h"
+#include "tests/picture/metafile/MetafileWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Types.h"
+#include "raster/Bitmap.h"
+#include "raster/Types.h"
 
 namespace vx::test {
 

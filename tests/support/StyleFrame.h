@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "Fixture.h"
-#include "Raster.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "raster/Raster.h"
+#include "effects/VXEffect.h"
 
 namespace vx::test {
 

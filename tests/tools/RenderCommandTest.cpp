@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "Fixture.h"
-#include "ImageFile.h"
-#include "Raster.h"
-#include "VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "picture/ImageFile.h"
+#include "raster/Raster.h"
+#include "effects/VXEffect.h"
 
 namespace vx {
 namespace {

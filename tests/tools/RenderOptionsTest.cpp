@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderOptions.h"
+#include "tools/veloxa-render/RenderOptions.h"
 
 namespace vx {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "Veloxa.h"
+#include "runtime/Application.h"
+#include "control/Veloxa.h"
 
 using namespace vx;
 

@@ -1,9 +1,9 @@
-#include "RenderOptions.h"
+#include "tools/veloxa-render/RenderOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "VXEffect.h"
+#include "effects/VXEffect.h"
 
 namespace vx {
 

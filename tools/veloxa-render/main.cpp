@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "ImageFile.h"
-#include "Raster.h"
-#include "RenderOptions.h"
-#include "VXEffect.h"
+#include "raster/Errors.h"
+#include "picture/ImageFile.h"
+#include "raster/Raster.h"
+#include "tools/veloxa-render/RenderOptions.h"
+#include "effects/VXEffect.h"
 
 using namespace vx;
 
