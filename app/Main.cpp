@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/Application.h"
 #include "app/FolderScan.h"
 #include "app/PictureLoader.h"
 #include "app/RadioGroup.h"
 #include "raster/Random.h"
+#include "runtime/Application.h"
 
 namespace vx {
 

@@ -24,11 +24,11 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "runtime/Application.h"
 #include "app/EmbeddedPictures.h"
 #include "app/Main.h"
-#include "picture/Picture.h"
 #include "app/RadioGroup.h"
+#include "picture/Picture.h"
+#include "runtime/Application.h"
 
 namespace vx {
 

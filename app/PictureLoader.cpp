@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "runtime/Application.h"
 #include "picture/Picture.h"
+#include "runtime/Application.h"
 
 namespace vx {
 

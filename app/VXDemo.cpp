@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Application.h"
 #include "app/Main.h"
 #include "app/Splash.h"
+#include "runtime/Application.h"
 
 int main(int argc, char** argv) {
   try {

@@ -25,7 +25,9 @@ struct TSize {
 };
 constexpr TSize kSizes[] = {{1920, 1080}, {6000, 4000}};
 
-std::string SizeName(TSize s) { return std::to_string(s.W) + "x" + std::to_string(s.H); }
+std::string SizeName(TSize s) {
+  return std::to_string(s.W) + "x" + std::to_string(s.H);
+}
 
 // Two pictures with content everywhere, so that no copy is cheaper than it should be.
 void FillPictures(TBitmap& oldFrame, TBitmap& picture) {
@@ -71,8 +73,8 @@ const bool kRegistered = [] {
         ->Unit(benchmark::kMicrosecond);
     for (int style = 1; style <= kStyleCount; ++style)
       benchmark::RegisterBenchmark(
-          ("ComposeFrame/" + std::to_string(style) + "/" + SizeName(s)).c_str(),
-          ComposeStyleFrame, style, s)
+          ("ComposeFrame/" + std::to_string(style) + "/" + SizeName(s)).c_str(), ComposeStyleFrame,
+          style, s)
           ->Unit(benchmark::kMicrosecond);
   }
   return true;
@@ -105,8 +107,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const auto& median = styles[styles.size() / 2];
       const auto& slowest = styles.back();
       std::printf("%s: %zu styles; median %.2f x memcpy (style %s), slowest %.2f x (style %s)\n",
-                  size.c_str(), styles.size(), median.first / memcpy->second,
-                  median.second.c_str(), slowest.first / memcpy->second, slowest.second.c_str());
+                  size.c_str(), styles.size(), median.first / memcpy->second, median.second.c_str(),
+                  slowest.first / memcpy->second, slowest.second.c_str());
     }
   }
 

@@ -15,10 +15,10 @@
 
 #include <jpeglib.h>
 
-#include "raster/Bitmap.h"
+#include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
 #include "picture/Picture.h"
-#include "effects/VXEffect.h"
+#include "raster/Bitmap.h"
 
 using namespace vx;
 

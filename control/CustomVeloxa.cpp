@@ -7,11 +7,11 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "control/VeloxaMessages.h"
+#include "effects/VXEffect.h"
 #include "runtime/Application.h"
 #include "runtime/PeriodicTimer.h"
 #include "runtime/TickCount.h"
-#include "effects/VXEffect.h"
-#include "control/VeloxaMessages.h"
 
 namespace vx {
 

@@ -20,12 +20,12 @@
 #include <string_view>
 #include <thread>
 
-#include "raster/Bitmap.h"
-#include "picture/Picture.h"
 #include "control/PresentCounters.h"
+#include "picture/Picture.h"
+#include "raster/Bitmap.h"
 #include "raster/Region.h"
-#include "runtime/Strings.h"
 #include "raster/Types.h"
+#include "runtime/Strings.h"
 
 class QTimer;
 

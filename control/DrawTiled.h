@@ -2,8 +2,8 @@
 // on a grid that starts at the rectangle's top-left corner.
 #pragma once
 
-#include "raster/Bitmap.h"
 #include "picture/Graphic.h"
+#include "raster/Bitmap.h"
 #include "raster/Types.h"
 
 namespace vx {

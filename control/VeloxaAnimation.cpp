@@ -7,9 +7,9 @@
 #include <chrono>
 
 #include "control/CustomVeloxa.h"
+#include "control/VeloxaMessages.h"
 #include "raster/MulDiv.h"
 #include "runtime/PeriodicTimer.h"
-#include "control/VeloxaMessages.h"
 
 namespace vx {
 
@@ -129,8 +129,7 @@ bool TCustomVeloxa::AwaitPresent() {
   // StopTimer wakes the wait, and then no step follows.
   auto settled = [this] {
     return !FPresentPending.load(std::memory_order_relaxed) ||
-           !FShown.load(std::memory_order_relaxed) ||
-           FTimerID.load(std::memory_order_relaxed) == 0;
+           !FShown.load(std::memory_order_relaxed) || FTimerID.load(std::memory_order_relaxed) == 0;
   };
   std::unique_lock lock(FPresentLock);
   FPresentDone.wait_for(lock, std::chrono::milliseconds(std::max<uint16_t>(Delay(), 1)), settled);

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "control/CustomVeloxa.h"
-#include "raster/Errors.h"
-#include "picture/Graphic.h"
-#include "raster/Raster.h"
-#include "effects/VXEffect.h"
 #include "control/VeloxaMessages.h"
+#include "effects/VXEffect.h"
+#include "picture/Graphic.h"
+#include "raster/Errors.h"
+#include "raster/Raster.h"
 
 namespace vx {
 

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "runtime/Application.h"
 #include "control/CustomVeloxa.h"
 #include "control/DrawTiled.h"
 #include "raster/MulDiv.h"
 #include "raster/Raster.h"
+#include "runtime/Application.h"
 
 namespace vx {
 

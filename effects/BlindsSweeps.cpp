@@ -14,10 +14,10 @@
 
 #include "effects/ClipAndCopy.h"
 #include "effects/ComplexRegion.h"
-#include "raster/MulDiv.h"
 #include "effects/PixelRoutines.h"
 #include "effects/RegionBuilders.h"
 #include "effects/Styles.h"
+#include "raster/MulDiv.h"
 
 namespace vx {
 

@@ -41,8 +41,7 @@ void TComplexRegion::Rewind() {
 void TComplexRegion::Grow() {
   const uint64_t capacity = uint64_t(FCapacity) + kGrowBy;
   if (FCount >= kMaxRects)
-    throw EOutOfResources("a region of more than " + std::to_string(kMaxRects) +
-                          " rectangles");
+    throw EOutOfResources("a region of more than " + std::to_string(kMaxRects) + " rectangles");
   const size_t bytes = kBlockOverhead + kRectSize * size_t(capacity);
   void* grown = std::realloc(FData, bytes);
   if (grown == nullptr) throw std::bad_alloc();  // the old block stays owned

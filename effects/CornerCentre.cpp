@@ -2,25 +2,49 @@
 // diagonally, is uncovered from a corner, the centre or the edges, contracts onto its
 // natural size, or arrives as four quarters. One to four blits each.
 #include "effects/BlitSteps.h"
-#include "raster/Raster.h"
 #include "effects/Styles.h"
+#include "raster/Raster.h"
 
 namespace vx {
 
-VX_EFFECT(ExpandFromBottomRight) { Stretch(Screen, Picture, W - X, H - Y, X, Y, 0, 0, W, H); }
-VX_EFFECT(ExpandFromTopRight) { Stretch(Screen, Picture, W - X, 0, X, Y, 0, 0, W, H); }
-VX_EFFECT(ExpandFromTopLeft) { Stretch(Screen, Picture, 0, 0, X, Y, 0, 0, W, H); }
-VX_EFFECT(ExpandFromBottomLeft) { Stretch(Screen, Picture, 0, H - Y, X, Y, 0, 0, W, H); }
+VX_EFFECT(ExpandFromBottomRight) {
+  Stretch(Screen, Picture, W - X, H - Y, X, Y, 0, 0, W, H);
+}
+VX_EFFECT(ExpandFromTopRight) {
+  Stretch(Screen, Picture, W - X, 0, X, Y, 0, 0, W, H);
+}
+VX_EFFECT(ExpandFromTopLeft) {
+  Stretch(Screen, Picture, 0, 0, X, Y, 0, 0, W, H);
+}
+VX_EFFECT(ExpandFromBottomLeft) {
+  Stretch(Screen, Picture, 0, H - Y, X, Y, 0, 0, W, H);
+}
 
-VX_EFFECT(SlideInFromBottomRight) { Copy(Screen, Picture, W - X, H - Y, W, H, 0, 0); }
-VX_EFFECT(SlideInFromTopRight) { Copy(Screen, Picture, W - X, Y - H, W, H, 0, 0); }
-VX_EFFECT(SlideInFromTopLeft) { Copy(Screen, Picture, X - W, Y - H, W, H, 0, 0); }
-VX_EFFECT(SlideInFromBottomLeft) { Copy(Screen, Picture, X - W, H - Y, W, H, 0, 0); }
+VX_EFFECT(SlideInFromBottomRight) {
+  Copy(Screen, Picture, W - X, H - Y, W, H, 0, 0);
+}
+VX_EFFECT(SlideInFromTopRight) {
+  Copy(Screen, Picture, W - X, Y - H, W, H, 0, 0);
+}
+VX_EFFECT(SlideInFromTopLeft) {
+  Copy(Screen, Picture, X - W, Y - H, W, H, 0, 0);
+}
+VX_EFFECT(SlideInFromBottomLeft) {
+  Copy(Screen, Picture, X - W, H - Y, W, H, 0, 0);
+}
 
-VX_EFFECT(RevealFromTopLeft) { Copy(Screen, Picture, 0, 0, X, Y, 0, 0); }
-VX_EFFECT(RevealFromBottomLeft) { Copy(Screen, Picture, 0, H - Y, X, Y, 0, H - Y); }
-VX_EFFECT(RevealFromBottomRight) { Copy(Screen, Picture, W - X, H - Y, X, Y, W - X, H - Y); }
-VX_EFFECT(RevealFromTopRight) { Copy(Screen, Picture, W - X, 0, X, Y, W - X, 0); }
+VX_EFFECT(RevealFromTopLeft) {
+  Copy(Screen, Picture, 0, 0, X, Y, 0, 0);
+}
+VX_EFFECT(RevealFromBottomLeft) {
+  Copy(Screen, Picture, 0, H - Y, X, Y, 0, H - Y);
+}
+VX_EFFECT(RevealFromBottomRight) {
+  Copy(Screen, Picture, W - X, H - Y, X, Y, W - X, H - Y);
+}
+VX_EFFECT(RevealFromTopRight) {
+  Copy(Screen, Picture, W - X, 0, X, Y, W - X, 0);
+}
 
 VX_EFFECT(AppearAndContractToTopLeft) {
   Stretch(Screen, Picture, 0, 0, 2 * W - X, 2 * H - Y, 0, 0, X, Y);
@@ -35,8 +59,8 @@ VX_EFFECT(AppearAndContractToTopRight) {
   Stretch(Screen, Picture, X - W, 0, 2 * W - X, 2 * H - Y, W - X, 0, X, Y);
 }
 VX_EFFECT(AppearAndContractToMiddle) {
-  Stretch(Screen, Picture, X - W, Y - H, 3 * W - 2 * X, 3 * H - 2 * Y, (W - X) / 2, (H - Y) / 2,
-          X, Y);
+  Stretch(Screen, Picture, X - W, Y - H, 3 * W - 2 * X, 3 * H - 2 * Y, (W - X) / 2, (H - Y) / 2, X,
+          Y);
 }
 
 VX_EFFECT(ExpandOutFromCentre) {

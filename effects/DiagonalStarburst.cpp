@@ -6,9 +6,9 @@
 // sides run along the four edges; the triangular shred is a grid of small triangles
 // pointing down that grow with the progress until they touch and overlap.
 #include "effects/ClipAndCopy.h"
-#include "raster/MulDiv.h"
 #include "effects/RegionBuilders.h"
 #include "effects/Styles.h"
+#include "raster/MulDiv.h"
 
 #include <utility>
 

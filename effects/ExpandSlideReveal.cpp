@@ -5,8 +5,8 @@
 
 #include "effects/BlitSteps.h"
 #include "effects/PixelRoutines.h"
-#include "raster/Raster.h"
 #include "effects/Styles.h"
+#include "raster/Raster.h"
 
 namespace vx {
 
@@ -30,21 +30,39 @@ constexpr uint8_t kRollShade = 64;
 
 // Horizontal family, 1–17.
 
-VX_EFFECT(ExpandFromRight) { Stretch(Screen, Picture, W - X, 0, X, H, 0, 0, W, H); }
-VX_EFFECT(ExpandFromLeft) { Stretch(Screen, Picture, 0, 0, X, H, 0, 0, W, H); }
-VX_EFFECT(SlideInFromRight) { Copy(Screen, Picture, W - X, 0, W, H, 0, 0); }
-VX_EFFECT(SlideInFromLeft) { Copy(Screen, Picture, X - W, 0, W, H, 0, 0); }
-VX_EFFECT(RevealFromLeft) { Copy(Screen, Picture, 0, 0, X, H, 0, 0); }
-VX_EFFECT(RevealFromRight) { Copy(Screen, Picture, W - X, 0, X, H, W - X, 0); }
-VX_EFFECT(ExpandInFromRight) { Stretch(Screen, Picture, 0, 0, 2 * W - X, H, 0, 0, X, H); }
+VX_EFFECT(ExpandFromRight) {
+  Stretch(Screen, Picture, W - X, 0, X, H, 0, 0, W, H);
+}
+VX_EFFECT(ExpandFromLeft) {
+  Stretch(Screen, Picture, 0, 0, X, H, 0, 0, W, H);
+}
+VX_EFFECT(SlideInFromRight) {
+  Copy(Screen, Picture, W - X, 0, W, H, 0, 0);
+}
+VX_EFFECT(SlideInFromLeft) {
+  Copy(Screen, Picture, X - W, 0, W, H, 0, 0);
+}
+VX_EFFECT(RevealFromLeft) {
+  Copy(Screen, Picture, 0, 0, X, H, 0, 0);
+}
+VX_EFFECT(RevealFromRight) {
+  Copy(Screen, Picture, W - X, 0, X, H, W - X, 0);
+}
+VX_EFFECT(ExpandInFromRight) {
+  Stretch(Screen, Picture, 0, 0, 2 * W - X, H, 0, 0, X, H);
+}
 VX_EFFECT(ExpandInFromLeft) {
   Stretch(Screen, Picture, X - W, 0, 2 * W - X, H, W - X, 0, X, H);
 }
 VX_EFFECT(ExpandInToMiddle) {
   Stretch(Screen, Picture, X - W, 0, 3 * W - 2 * X, H, (W - X) / 2, 0, X, H);
 }
-VX_EFFECT(ExpandOutFromMiddle) { Stretch(Screen, Picture, (W - X) / 2, 0, X, H, 0, 0, W, H); }
-VX_EFFECT(RevealOutFromMiddle) { Copy(Screen, Picture, (W - X) / 2, 0, X, H, (W - X) / 2, 0); }
+VX_EFFECT(ExpandOutFromMiddle) {
+  Stretch(Screen, Picture, (W - X) / 2, 0, X, H, 0, 0, W, H);
+}
+VX_EFFECT(RevealOutFromMiddle) {
+  Copy(Screen, Picture, (W - X) / 2, 0, X, H, (W - X) / 2, 0);
+}
 
 VX_EFFECT(RevealInFromSides) {
   const int32_t a = X / 2;
@@ -94,13 +112,27 @@ VX_EFFECT(BuildUpFromLeft) {
 
 // Vertical family, 18–34: the twins of the rows above, with Y for X and H for W.
 
-VX_EFFECT(ExpandFromBottom) { Stretch(Screen, Picture, 0, H - Y, W, Y, 0, 0, W, H); }
-VX_EFFECT(ExpandFromTop) { Stretch(Screen, Picture, 0, 0, W, Y, 0, 0, W, H); }
-VX_EFFECT(SlideInFromBottom) { Copy(Screen, Picture, 0, H - Y, W, H, 0, 0); }
-VX_EFFECT(SlideInFromTop) { Copy(Screen, Picture, 0, Y - H, W, H, 0, 0); }
-VX_EFFECT(RevealFromTop) { Copy(Screen, Picture, 0, 0, W, Y, 0, 0); }
-VX_EFFECT(RevealFromBottom) { Copy(Screen, Picture, 0, H - Y, W, Y, 0, H - Y); }
-VX_EFFECT(ExpandInFromBottom) { Stretch(Screen, Picture, 0, 0, W, 2 * H - Y, 0, 0, W, Y); }
+VX_EFFECT(ExpandFromBottom) {
+  Stretch(Screen, Picture, 0, H - Y, W, Y, 0, 0, W, H);
+}
+VX_EFFECT(ExpandFromTop) {
+  Stretch(Screen, Picture, 0, 0, W, Y, 0, 0, W, H);
+}
+VX_EFFECT(SlideInFromBottom) {
+  Copy(Screen, Picture, 0, H - Y, W, H, 0, 0);
+}
+VX_EFFECT(SlideInFromTop) {
+  Copy(Screen, Picture, 0, Y - H, W, H, 0, 0);
+}
+VX_EFFECT(RevealFromTop) {
+  Copy(Screen, Picture, 0, 0, W, Y, 0, 0);
+}
+VX_EFFECT(RevealFromBottom) {
+  Copy(Screen, Picture, 0, H - Y, W, Y, 0, H - Y);
+}
+VX_EFFECT(ExpandInFromBottom) {
+  Stretch(Screen, Picture, 0, 0, W, 2 * H - Y, 0, 0, W, Y);
+}
 VX_EFFECT(ExpandInFromTop) {
   Stretch(Screen, Picture, 0, Y - H, W, 2 * H - Y, 0, H - Y, W, Y);
 }

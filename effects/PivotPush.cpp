@@ -10,8 +10,8 @@
 #include <numbers>
 
 #include "effects/PixelRoutines.h"
-#include "raster/Raster.h"
 #include "effects/Styles.h"
+#include "raster/Raster.h"
 
 namespace vx {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/MulDiv.h"
 #include "effects/PixelRoutines.h"
-#include "raster/Raster.h"
 #include "effects/Styles.h"
 #include "effects/VXEffect.h"
+#include "raster/MulDiv.h"
+#include "raster/Raster.h"
 #include "raster/Vectorize.h"
 
 namespace vx {
@@ -30,7 +30,8 @@ constexpr TRandJump kLaneStep = RandJump(kLanes);
 
 // One row of the dissolve: pixel i gets the (i + 1)-th draw after `seed` and is copied when
 // that drawn seed lies below `threshold` (the draw is then below the percentage).
-VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed, uint32_t threshold) {
+VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
+                                  uint32_t threshold) {
   // lane[j] holds the drawn seed of pixel i + j of the current block of kLanes pixels.
   uint32_t lane[kLanes];
   for (int32_t j = 0; j < kLanes; ++j)
@@ -73,7 +74,8 @@ VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_
   }
 }
 
-VX_VECTOR_CLONES void BlendPixels(TPixel* dst, const TPixel* src, size_t count, const TByteWeights& weights) {
+VX_VECTOR_CLONES void BlendPixels(TPixel* dst, const TPixel* src, size_t count,
+                                  const TByteWeights& weights) {
   auto* d = reinterpret_cast<uint8_t*>(dst);
   BlendRun(d, d, reinterpret_cast<const uint8_t*>(src), count, weights);
 }

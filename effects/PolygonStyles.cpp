@@ -6,9 +6,9 @@
 
 #include "effects/ClipAndCopy.h"
 #include "effects/ComplexRegion.h"
-#include "raster/MulDiv.h"
 #include "effects/RegionBuilders.h"
 #include "effects/Styles.h"
+#include "raster/MulDiv.h"
 
 namespace vx {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "raster/Random.h"
 #include "effects/Styles.h"
+#include "raster/Random.h"
 #include "raster/Vectorize.h"
 
 namespace vx {
@@ -26,8 +26,8 @@ std::vector<TPixel>& ColumnMask(int32_t W) {
 }
 
 // dst := src where the mask is set; a select the compiler turns into vector code.
-VX_VECTOR_CLONES void SelectRow(TPixel* __restrict dst, const TPixel* __restrict src, const TPixel* __restrict mask,
-               int32_t n) {
+VX_VECTOR_CLONES void SelectRow(TPixel* __restrict dst, const TPixel* __restrict src,
+                                const TPixel* __restrict mask, int32_t n) {
   for (int32_t x = 0; x < n; ++x) dst[x] = (src[x] & mask[x]) | (dst[x] & ~mask[x]);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/Bitmap.h"
 #include "effects/ComplexRegion.h"
+#include "raster/Bitmap.h"
 #include "raster/Errors.h"
 #include "raster/Random.h"
 #include "raster/Types.h"
@@ -28,10 +28,9 @@ TComplexRegion& ScratchList() {
 // refused before the loops it would send astray (a negative size makes the step zero or
 // negative, a huge one overflows the coordinates).
 void CheckPictureSize(int32_t W, int32_t H) {
-  if (W < 0 || H < 0 ||
-      uint64_t(std::max(W, 1)) * uint64_t(std::max(H, 1)) > kMaxBitmapPixels)
-    throw EOutOfResources("no region can be made for a picture of " + std::to_string(W) +
-                          " x " + std::to_string(H) + " pixels");
+  if (W < 0 || H < 0 || uint64_t(std::max(W, 1)) * uint64_t(std::max(H, 1)) > kMaxBitmapPixels)
+    throw EOutOfResources("no region can be made for a picture of " + std::to_string(W) + " x " +
+                          std::to_string(H) + " pixels");
 }
 
 // Extents reach at most twice a side (2^29) in any style; beyond that every piece already
@@ -56,8 +55,7 @@ int32_t ArcCoord(int32_t centre, long double v) {
 void CheckRectCount(uint64_t most) {
   if (most > uint64_t(TComplexRegion::kMaxRects))
     throw EOutOfResources("the region would need up to " + std::to_string(most) +
-                          " rectangles, more than " +
-                          std::to_string(TComplexRegion::kMaxRects));
+                          " rectangles, more than " + std::to_string(TComplexRegion::kMaxRects));
 }
 
 // Pieces of a loop from 0 while below `end`, a piece every `step` (> 0).

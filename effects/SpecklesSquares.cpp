@@ -4,9 +4,9 @@
 
 #include "effects/ClipAndCopy.h"
 #include "effects/ComplexRegion.h"
-#include "raster/Random.h"
 #include "effects/RegionBuilders.h"
 #include "effects/Styles.h"
+#include "raster/Random.h"
 
 namespace vx {
 

@@ -6,11 +6,10 @@
 namespace vx {
 
 // Declares or defines an effect procedure with the contract's parameter names.
-#define VX_EFFECT(name)                                                                  \
-  void name([[maybe_unused]] TBitmap& Screen, [[maybe_unused]] const TBitmap& Picture,   \
-            [[maybe_unused]] int32_t W, [[maybe_unused]] int32_t H,                      \
-            [[maybe_unused]] int32_t X, [[maybe_unused]] int32_t Y,                      \
-            [[maybe_unused]] uint8_t Progress)
+#define VX_EFFECT(name)                                                                         \
+  void name([[maybe_unused]] TBitmap& Screen, [[maybe_unused]] const TBitmap& Picture,          \
+            [[maybe_unused]] int32_t W, [[maybe_unused]] int32_t H, [[maybe_unused]] int32_t X, \
+            [[maybe_unused]] int32_t Y, [[maybe_unused]] uint8_t Progress)
 
 // Expand, slide, reveal, unroll and build-up styles along one axis, 1–34.
 VX_EFFECT(ExpandFromRight);

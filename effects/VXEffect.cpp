@@ -2,14 +2,16 @@
 
 #include <cstring>
 
-#include "raster/MulDiv.h"
 #include "effects/PixelArithmetic.h"
+#include "raster/MulDiv.h"
 #include "raster/Raster.h"
 
 namespace vx {
 
 namespace {
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

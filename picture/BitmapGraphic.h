@@ -1,8 +1,8 @@
 // TBitmapGraphic: a graphic that is one opaque 32-bit bitmap (JPEG, BMP and PNG files).
 #pragma once
 
-#include "raster/Bitmap.h"
 #include "picture/Graphic.h"
+#include "raster/Bitmap.h"
 
 namespace vx {
 

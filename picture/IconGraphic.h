@@ -3,8 +3,8 @@
 // held, so a picture drawn onto a coloured bitmap shows that colour through them.
 #pragma once
 
-#include "raster/Bitmap.h"
 #include "picture/Graphic.h"
+#include "raster/Bitmap.h"
 
 namespace vx {
 

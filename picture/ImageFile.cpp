@@ -12,16 +12,16 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "raster/Errors.h"
 
@@ -188,7 +188,9 @@ namespace {
 uint32_t Le32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
 
 // The first bytes of a file, enough for a BMP's headers.
 constexpr size_t kHeadBytes = 54;
@@ -414,8 +416,7 @@ void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
   }
   const QImage image = ReadFileWithQt(path);
   if (image.hasAlphaChannel())
-    CopyRows(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), path, out,
-             0xFF000000u);
+    CopyRows(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), path, out, 0xFF000000u);
   else
     CopyRows(image.convertToFormat(QImage::Format_RGB32), path, out, 0xFF000000u);
 }
@@ -424,8 +425,7 @@ namespace {
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr)
-    throw EInvalidGraphic("Cannot write \"" + path + "\": " + std::strerror(errno));
+  if (f == nullptr) throw EInvalidGraphic("Cannot write \"" + path + "\": " + std::strerror(errno));
   const size_t n = std::fwrite(bytes.data(), 1, bytes.size(), f);
   const int closed = std::fclose(f);
   if (n != bytes.size() || closed != 0)

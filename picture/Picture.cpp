@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "raster/Errors.h"
 #include "picture/IconGraphic.h"
 #include "picture/ImageFile.h"
 #include "picture/MetafileGraphic.h"
+#include "raster/Errors.h"
 
 namespace vx {
 

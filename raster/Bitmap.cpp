@@ -58,7 +58,9 @@ void TBitmap::TFree::operator()(TPixel* p) const {
 
 TBitmap::TBitmap() : FHandle(NextHandle.fetch_add(1, std::memory_order_relaxed)) {}
 
-TBitmap::TBitmap(int32_t width, int32_t height) : TBitmap() { SetSize(width, height); }
+TBitmap::TBitmap(int32_t width, int32_t height) : TBitmap() {
+  SetSize(width, height);
+}
 
 TBitmap::~TBitmap() = default;
 

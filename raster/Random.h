@@ -17,7 +17,9 @@ inline constexpr uint32_t kRandIncrement = 1u;
 // The seed itself; read and written with relaxed order.
 extern std::atomic<uint32_t> RandSeed;
 
-inline uint32_t NextRandSeed(uint32_t seed) { return seed * kRandMultiplier + kRandIncrement; }
+inline uint32_t NextRandSeed(uint32_t seed) {
+  return seed * kRandMultiplier + kRandIncrement;
+}
 
 // Uniform integer in [0, n); 0 when n <= 0, and that still advances the generator.
 inline int32_t RandomFromSeed(uint32_t seed, int32_t n) {
@@ -38,8 +40,12 @@ inline double RandomFloat() {
   return double(s) / 4294967296.0;
 }
 
-inline uint32_t GetRandSeed() { return RandSeed.load(std::memory_order_relaxed); }
-inline void SetRandSeed(uint32_t seed) { RandSeed.store(seed, std::memory_order_relaxed); }
+inline uint32_t GetRandSeed() {
+  return RandSeed.load(std::memory_order_relaxed);
+}
+inline void SetRandSeed(uint32_t seed) {
+  RandSeed.store(seed, std::memory_order_relaxed);
+}
 
 // A generator of its own that gives the same numbers as the shared one would after
 // SetRandSeed(seed). Effects that need the same random choices on every frame of a
@@ -68,7 +74,8 @@ constexpr TRandJump RandJump(uint32_t n) {
   TRandJump r{1u, 0u};
   TRandJump step{kRandMultiplier, kRandIncrement};
   while (n != 0) {
-    if (n & 1u) r = {r.Multiplier * step.Multiplier, r.Increment * step.Multiplier + step.Increment};
+    if (n & 1u)
+      r = {r.Multiplier * step.Multiplier, r.Increment * step.Multiplier + step.Increment};
     step = {step.Multiplier * step.Multiplier, step.Increment * step.Multiplier + step.Increment};
     n >>= 1;
   }

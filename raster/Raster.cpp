@@ -146,7 +146,7 @@ constexpr int32_t kWindow = 16;
 
 struct TBlockPlan {
   int32_t Count = 0;
-  const int32_t* Base = nullptr;  // first source column of each block's window; −1: read singly
+  const int32_t* Base = nullptr;    // first source column of each block's window; −1: read singly
   const int32_t* Offset = nullptr;  // kBlock offsets into the window per block
 };
 
@@ -187,8 +187,7 @@ __attribute__((target("avx2"))) void GatherBlocksAvx2(TPixel* d, const TPixel* s
     const __m256i fromLo = _mm256_permutevar8x32_epi32(lo, offset);
     const __m256i fromHi = _mm256_permutevar8x32_epi32(hi, offset);
     const __m256i useHi = _mm256_cmpgt_epi32(offset, seven);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_blendv_epi8(fromLo, fromHi, useHi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(fromLo, fromHi, useHi));
   }
 }
 #endif

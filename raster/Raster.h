@@ -29,15 +29,16 @@ inline void BitBlt(TBitmap& dst, int32_t x, int32_t y, int32_t w, int32_t h, con
                    int32_t sx, int32_t sy, uint32_t rop = SRCCOPY) {
   BitBlt(dst.Canvas(), x, y, w, h, src.Canvas(), sx, sy, rop);
 }
-inline void StretchBlt(TBitmap& dst, int32_t x, int32_t y, int32_t w, int32_t h,
-                       const TBitmap& src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                       uint32_t rop = SRCCOPY) {
+inline void StretchBlt(TBitmap& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src,
+                       int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t rop = SRCCOPY) {
   StretchBlt(dst.Canvas(), x, y, w, h, src.Canvas(), sx, sy, sw, sh, rop);
 }
 
 // Only COLORONCOLOR exists here; other modes are refused with std::invalid_argument.
 int SetStretchBltMode(TCanvas& canvas, int mode);
-inline int SetStretchBltMode(TBitmap& b, int mode) { return SetStretchBltMode(b.Canvas(), mode); }
+inline int SetStretchBltMode(TBitmap& b, int mode) {
+  return SetStretchBltMode(b.Canvas(), mode);
+}
 
 // Clips the canvas to a copy of the region; no region removes clipping. Returns the kind
 // of the new clip region.
@@ -46,8 +47,12 @@ inline int SelectClipRgn(TBitmap& b, const TRegion& region) {
   return SelectClipRgn(b.Canvas(), region);
 }
 // Removes the clip region.
-inline int SelectClipRgn(TCanvas& canvas, std::nullptr_t) { return SelectClipRgn(canvas, TRegion()); }
-inline int SelectClipRgn(TBitmap& b, std::nullptr_t) { return SelectClipRgn(b.Canvas(), TRegion()); }
+inline int SelectClipRgn(TCanvas& canvas, std::nullptr_t) {
+  return SelectClipRgn(canvas, TRegion());
+}
+inline int SelectClipRgn(TBitmap& b, std::nullptr_t) {
+  return SelectClipRgn(b.Canvas(), TRegion());
+}
 
 // Removes the rectangle from the clip region (from the whole bitmap when there is none).
 int ExcludeClipRect(TCanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -32,7 +32,9 @@ namespace {
 constexpr int64_t kShapeCoordLimit = int64_t(1) << 24;
 constexpr int64_t kShapeRowLimit = int64_t(1) << 18;
 
-int64_t ClampCoord(int64_t v) { return std::clamp(v, -kShapeCoordLimit, kShapeCoordLimit); }
+int64_t ClampCoord(int64_t v) {
+  return std::clamp(v, -kShapeCoordLimit, kShapeCoordLimit);
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
@@ -40,7 +42,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   return q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }  // b > 0
+int64_t CeilDiv(int64_t a, int64_t b) {
+  return -FloorDiv(-a, b);
+}  // b > 0
 
 using u128 = unsigned __int128;
 using i128 = __int128;
@@ -129,7 +133,9 @@ TRegion& TRegion::operator=(TRegion&& other) noexcept {
   return *this;
 }
 
-TRegion::~TRegion() { Reset(); }
+TRegion::~TRegion() {
+  Reset();
+}
 
 void TRegion::Reset() {
   if (FValid) pixman_region32_fini(&FRegion);
@@ -229,7 +235,8 @@ int TRegion::Kind() const {
 std::span<const pixman_box32_t> TRegion::Boxes() const {
   if (!FValid) return {};
   int n = 0;
-  const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&FRegion), &n);
+  const pixman_box32_t* b =
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(&FRegion), &n);
   return {b, size_t(n)};
 }
 
@@ -341,8 +348,7 @@ TRegion CreatePolygonRgn(const TPoint* points, int32_t count, int fillMode) {
     maxY = std::max(maxY, y1);
   }
   if (edges.empty()) return TRegion::MakeEmpty();
-  std::sort(edges.begin(), edges.end(),
-            [](const TEdge& a, const TEdge& b) { return a.Y0 < b.Y0; });
+  std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.Y0 < b.Y0; });
 
   std::vector<pixman_box32_t>& boxes = ScratchBoxes();
   TSpanCollector spans(boxes);
@@ -456,6 +462,8 @@ int OffsetRgn(TRegion& region, int32_t dx, int32_t dy) {
   return region.Kind();
 }
 
-bool PtInRegion(const TRegion& region, int32_t x, int32_t y) { return region.Contains(x, y); }
+bool PtInRegion(const TRegion& region, int32_t x, int32_t y) {
+  return region.Contains(x, y);
+}
 
 }  // namespace vx

@@ -90,6 +90,8 @@ int CombineRgn(TRegion& target, const TRegion& a, const TRegion& b, int mode);
 
 int OffsetRgn(TRegion& region, int32_t dx, int32_t dy);
 bool PtInRegion(const TRegion& region, int32_t x, int32_t y);
-inline void DeleteObject(TRegion& region) { region.Reset(); }
+inline void DeleteObject(TRegion& region) {
+  region.Reset();
+}
 
 }  // namespace vx

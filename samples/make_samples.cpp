@@ -21,7 +21,9 @@ TRgb Mix(TRgb a, TRgb b, double t) {
   return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
 }
 
-double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+double Clamp01(double v) {
+  return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 double Smooth(double e0, double e1, double x) {
   const double t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
@@ -104,7 +106,8 @@ TRgb Pattern(double u, double v, double aspect) {
 TRgb Lighthouse(double u, double v, double aspect) {
   TRgb c = Mix({0.02, 0.03, 0.10}, {0.10, 0.15, 0.35}, v);
   const double beam = std::abs((v - 0.35) - (u - 0.45) * 0.35 * aspect);
-  if (u > 0.45) c = Mix(c, {0.95, 0.95, 0.75}, 0.5 * (1 - Smooth(0.0, 0.06 + 0.1 * (u - 0.45), beam)));
+  if (u > 0.45)
+    c = Mix(c, {0.95, 0.95, 0.75}, 0.5 * (1 - Smooth(0.0, 0.06 + 0.1 * (u - 0.45), beam)));
   if (std::abs(u - 0.45) < 0.04 && v > 0.35 && v < 0.75)
     c = (int((v - 0.35) * 20) % 2 == 0) ? TRgb{0.85, 0.15, 0.15} : TRgb{0.95, 0.95, 0.95};
   if (v > 0.75) c = Mix({0.05, 0.12, 0.25}, {0.01, 0.04, 0.08}, Smooth(0.75, 1.0, v));
@@ -119,7 +122,9 @@ TRgb Blossoms(double u, double v, double aspect) {
     const double rad = 0.05 + 0.03 * ((i * 7) % 5);
     const double dx = (u - cx) * aspect, dy = v - cy;
     const double d = std::sqrt(dx * dx + dy * dy);
-    const TRgb petal = i % 3 == 0 ? TRgb{0.95, 0.55, 0.70} : i % 3 == 1 ? TRgb{1.0, 0.80, 0.85} : TRgb{0.98, 0.95, 0.60};
+    const TRgb petal = i % 3 == 0   ? TRgb{0.95, 0.55, 0.70}
+                       : i % 3 == 1 ? TRgb{1.0, 0.80, 0.85}
+                                    : TRgb{0.98, 0.95, 0.60};
     c = Mix(c, petal, 0.85 * (1 - Smooth(rad * 0.8, rad, d)));
   }
   return c;

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "raster/Errors.h"
 #include "picture/metafile/MetafileFormats.h"
+#include "raster/Errors.h"
 
 namespace vx {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/Dialogs.h"
-#include "tests/control/Harness.h"
 #include "app/Main.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/AppHarness.h"
 #include "app/FolderScan.h"
+#include "tests/app/AppHarness.h"
 
 namespace vx::test {
 namespace {

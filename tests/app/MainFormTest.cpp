@@ -22,10 +22,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/app/AppHarness.h"
 #include "app/RadioGroup.h"
-#include "raster/Random.h"
 #include "effects/VXEffect.h"
+#include "raster/Random.h"
+#include "tests/app/AppHarness.h"
 
 namespace vx::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "tests/app/AppHarness.h"
 #include "app/EmbeddedPictures.h"
 #include "app/Splash.h"
+#include "tests/app/AppHarness.h"
 
 namespace vx::test {
 namespace {

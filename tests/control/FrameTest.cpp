@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "tests/control/Harness.h"
-#include "raster/Raster.h"
 #include "effects/VXEffect.h"
+#include "raster/Raster.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 namespace {

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "control/Veloxa.h"
 #include "runtime/Application.h"
 #include "tests/support/Fixture.h"
-#include "control/Veloxa.h"
 
 namespace vx::test {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "control/DrawTiled.h"
-#include "raster/Errors.h"
-#include "tests/control/Harness.h"
 #include "picture/IconGraphic.h"
+#include "raster/Errors.h"
 #include "raster/Raster.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <QEnterEvent>
 
-#include "tests/control/Harness.h"
 #include "effects/VXEffect.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 namespace {

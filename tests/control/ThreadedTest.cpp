@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "tests/control/Harness.h"
 #include "runtime/TickCount.h"
+#include "tests/control/Harness.h"
 
 namespace vx::test {
 namespace {

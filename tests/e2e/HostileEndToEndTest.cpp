@@ -47,9 +47,9 @@ class HostileEndToEnd : public ::testing::Test {
     std::ofstream(Pictures() / name, std::ios::binary) << bytes;
   }
   void Start() {
-    FProgram = std::make_unique<TProcess>(
-        std::vector<std::string>{VX_PICTAVIA_BIN, Pictures().string()}, FServer->Environment(),
-        (FWork / "pictavia.log").string());
+    FProgram =
+        std::make_unique<TProcess>(std::vector<std::string>{VX_PICTAVIA_BIN, Pictures().string()},
+                                   FServer->Environment(), (FWork / "pictavia.log").string());
   }
   std::string Log() const {
     std::ifstream in(FWork / "pictavia.log");

@@ -1,9 +1,9 @@
 // Properties every row of the style table must have, whatever its family.
 #include <gtest/gtest.h>
 
-#include "tests/support/Fixture.h"
-#include "raster/Raster.h"
 #include "effects/VXEffect.h"
+#include "raster/Raster.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {

@@ -9,13 +9,13 @@
 #include <numbers>
 #include <vector>
 
-#include "tests/support/Fixture.h"
-#include "tests/support/StyleFrame.h"
+#include "effects/VXEffect.h"
 #include "raster/MulDiv.h"
 #include "raster/Random.h"
 #include "raster/Raster.h"
 #include "tests/effects/RegionModel.h"
-#include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
 
 using namespace vx;
 using namespace vx::test;

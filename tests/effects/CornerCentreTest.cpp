@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "tests/support/Fixture.h"
-#include "raster/Raster.h"
 #include "effects/VXEffect.h"
+#include "raster/Raster.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {
@@ -31,8 +31,8 @@ struct TFrame {
 };
 
 // The expected frame of each style, drawn with the per-pixel model of copies and stretches.
-using TModel = std::function<void(TImage& e, const TImage& p, int32_t W, int32_t H, int32_t X,
-                                  int32_t Y)>;
+using TModel =
+    std::function<void(TImage& e, const TImage& p, int32_t W, int32_t H, int32_t X, int32_t Y)>;
 
 void Cp(TImage& e, const TImage& p, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
         int32_t sy) {
@@ -103,8 +103,8 @@ TEST(CornerCentreStyles, EveryFrameMatchesTheModelAtManySizes) {
     const TImage pic(f.Pic);
     for (const auto& [style, model] : Models()) {
       for (int progress : {1, 2, 13, 25, 33, 50, 51, 67, 90, 98, 99}) {
-        SCOPED_TRACE(testing::Message() << "style " << style << " " << w << "x" << h << " at "
-                                        << progress);
+        SCOPED_TRACE(testing::Message()
+                     << "style " << style << " " << w << "x" << h << " at " << progress);
         const TProgressXY xy = ScaleProgress(w, h, progress);
         TImage expected(f.Old);
         model(expected, pic, w, h, xy.X, xy.Y);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "effects/ClipAndCopy.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/StyleFrame.h"
+#include "effects/VXEffect.h"
 #include "raster/Random.h"
 #include "raster/Raster.h"
 #include "tests/effects/RegionModel.h"
-#include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
 
 using namespace vx;
 using namespace vx::test;

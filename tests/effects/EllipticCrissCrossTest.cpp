@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/support/Fixture.h"
-#include "tests/support/StyleFrame.h"
+#include "effects/VXEffect.h"
 #include "raster/Random.h"
 #include "raster/Raster.h"
 #include "tests/effects/RegionModel.h"
-#include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/Fixture.h"
 #include "effects/PixelRoutines.h"
 #include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
 
 using namespace vx;
 using namespace vx::test;

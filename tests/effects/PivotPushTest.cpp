@@ -7,11 +7,11 @@
 #include <numbers>
 #include <string>
 
+#include "effects/PixelRoutines.h"
+#include "effects/VXEffect.h"
+#include "raster/Raster.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/StyleFrame.h"
-#include "effects/PixelRoutines.h"
-#include "raster/Raster.h"
-#include "effects/VXEffect.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/Fixture.h"
+#include "effects/VXEffect.h"
 #include "raster/MulDiv.h"
 #include "raster/Random.h"
 #include "raster/Raster.h"
-#include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
 
 using namespace vx;
 using namespace vx::test;
@@ -326,8 +326,8 @@ TEST(BlendedFrames, OnePassEqualsCopyThenEffect) {
   for (int style : {kFade, kChannelMix})
     for (const TSize& s : kSizes)
       for (uint8_t p : kProgress) {
-        SCOPED_TRACE(testing::Message() << "style " << style << ", " << s.W << "x" << s.H
-                                        << " progress " << int(p));
+        SCOPED_TRACE(testing::Message()
+                     << "style " << style << ", " << s.W << "x" << s.H << " progress " << int(p));
         TFrame f(s.W, s.H, false);
         TBitmap inPlace(s.W, s.H);
         inPlace.Assign(f.Old);

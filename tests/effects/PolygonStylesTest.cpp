@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "effects/ClipAndCopy.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/StyleFrame.h"
+#include "effects/RegionBuilders.h"
+#include "effects/VXEffect.h"
 #include "raster/MulDiv.h"
 #include "raster/Raster.h"
-#include "effects/RegionBuilders.h"
 #include "tests/effects/RegionModel.h"
-#include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/StyleFrame.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -4,9 +4,9 @@
 #include <numbers>
 #include <vector>
 
+#include "effects/RegionBuilders.h"
 #include "raster/Random.h"
 #include "raster/Region.h"
-#include "effects/RegionBuilders.h"
 #include "tests/effects/RegionModel.h"
 
 using namespace vx;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "effects/ComplexRegion.h"
+#include "effects/RegionBuilders.h"
 #include "raster/Errors.h"
 #include "raster/Random.h"
 #include "raster/Region.h"
-#include "effects/RegionBuilders.h"
 
 using namespace vx;
 
@@ -45,8 +45,8 @@ TEST(RegionLimits, SizesNoPictureHasAreRefused) {
   };
   // Negative sizes made the step of some builders zero or negative (a loop without end,
   // or a division by zero); huge ones overflowed the coordinates.
-  const TSize sizes[] = {{-1, 10},       {10, -1},           {-60, 100},      {100, -250},
-                         {INT_MIN, 5},   {5, INT_MIN},       {INT_MAX, 1},    {1, INT_MAX},
+  const TSize sizes[] = {{-1, 10},           {10, -1},           {-60, 100},        {100, -250},
+                         {INT_MIN, 5},       {5, INT_MIN},       {INT_MAX, 1},      {1, INT_MAX},
                          {INT_MAX, INT_MAX}, {1 << 15, 1 << 14}, {(1 << 28) + 1, 0}};
   for (const TBuilderCase& b : kBuilders)
     for (const TSize& s : sizes) {
@@ -130,7 +130,10 @@ TEST(RegionLimits, ShapesWithExtremeCoordinates) {
          const TPoint p[] = {{INT_MIN, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, INT_MAX}};
          return CreatePolygonRgn(p, 4, WINDING);
        }},
-      {"poly", [] { return CreatePolyRgn({INT_MIN, 0, INT_MAX, INT_MIN, INT_MAX, INT_MAX}); }},
+      {"poly",
+       [] {
+         return CreatePolyRgn({INT_MIN, 0, INT_MAX, INT_MIN, INT_MAX, INT_MAX});
+       }},
   };
   for (const auto& [name, make] : cases) {
     SCOPED_TRACE(name);

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/support/Fixture.h"
 #include "raster/Random.h"
 #include "raster/Region.h"
+#include "tests/support/Fixture.h"
 
 namespace vx::test {
 

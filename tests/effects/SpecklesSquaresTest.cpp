@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/support/Fixture.h"
+#include "effects/VXEffect.h"
 #include "raster/Random.h"
 #include "raster/Raster.h"
 #include "tests/effects/RegionModel.h"
-#include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "picture/ImageFile.h"
 #include "raster/Bitmap.h"
 #include "raster/Errors.h"
-#include "picture/ImageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::TBitmap bitmap;

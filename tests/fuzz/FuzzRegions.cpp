@@ -16,9 +16,9 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/RegionBuilders.h"
 #include "raster/Random.h"
 #include "raster/Region.h"
-#include "effects/RegionBuilders.h"
 
 namespace {
 

@@ -38,8 +38,7 @@ QImage Pattern(int w, int h, QImage::Format format = QImage::Format_RGB32) {
   return img.convertToFormat(format);
 }
 
-TBytes Encode(const QImage& image, const char* format, int quality = -1,
-              bool progressive = false) {
+TBytes Encode(const QImage& image, const char* format, int quality = -1, bool progressive = false) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -124,12 +123,12 @@ void Draw(vx::test::TMetafileWriter& w) {
   w.SelectObject(font);
   w.TextOut(22, 22, "Ab");
   w.RestoreDC(-1);
-  const vx::test::TDibBytes dib = vx::test::MakeDib(
-      4, 3, 8, false, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF},
-      [](int x, int y) { return uint32_t((x + y) % 4); });
+  const vx::test::TDibBytes dib =
+      vx::test::MakeDib(4, 3, 8, false, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF},
+                        [](int x, int y) { return uint32_t((x + y) % 4); });
   w.StretchDib(60, 40, 20, 15, 0, 0, 4, 3, dib);
-  const vx::test::TDibBytes rgb =
-      vx::test::MakeDib(3, 2, 24, true, {}, [](int x, int y) { return uint32_t(x * 0x50 + y * 0x5000); });
+  const vx::test::TDibBytes rgb = vx::test::MakeDib(
+      3, 2, 24, true, {}, [](int x, int y) { return uint32_t(x * 0x50 + y * 0x5000); });
   w.BitBlt(70, 80, 3, 2, 0, 0, rgb);
   w.DeleteObject(font);
   w.DeleteObject(pen);
@@ -166,9 +165,9 @@ int main(int argc, char** argv) {
   Write("bmp", "indexed8.bmp", Encode(Pattern(9, 4, QImage::Format_Indexed8), "BMP"));
   Write("bmp", "mono.bmp", Encode(Pattern(13, 3, QImage::Format_Mono), "BMP"));
   {
-    const vx::test::TDibBytes dib = vx::test::MakeDib(
-        6, 4, 4, false, {0x101010, 0xF0F0F0, 0x00AA00, 0xAA0000},
-        [](int x, int y) { return uint32_t((x ^ y) & 3); });
+    const vx::test::TDibBytes dib =
+        vx::test::MakeDib(6, 4, 4, false, {0x101010, 0xF0F0F0, 0x00AA00, 0xAA0000},
+                          [](int x, int y) { return uint32_t((x ^ y) & 3); });
     TBytes file;
     vx::test::Put16(file, 0x4D42);
     vx::test::Put32(file, uint32_t(14 + dib.Info.size() + dib.Bits.size()));

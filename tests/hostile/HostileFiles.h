@@ -128,7 +128,9 @@ inline TBytes BmpWithOddHeader(uint16_t w, uint16_t h, int rows) {
   return b;
 }
 
-inline TBytes Text(const std::string& s) { return TBytes(s.begin(), s.end()); }
+inline TBytes Text(const std::string& s) {
+  return TBytes(s.begin(), s.end());
+}
 
 inline void WriteFile(const fs::path& path, const TBytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -172,7 +174,9 @@ class TScratchFolder {
 };
 
 // Permissions stop nobody who runs as root (CI does).
-inline bool RunningAsRoot() { return ::geteuid() == 0; }
+inline bool RunningAsRoot() {
+  return ::geteuid() == 0;
+}
 
 // Gives up root for the unprivileged user nobody, for good: permissions apply from then on.
 inline bool BecomeNobody() {
@@ -205,7 +209,8 @@ inline std::string WherePermissionsApply(const std::function<std::string()>& bod
   ::close(fds[1]);
   std::string answer;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, size_t(n));
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, size_t(n));
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);

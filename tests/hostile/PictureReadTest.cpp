@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "picture/Picture.h"
 #include "raster/Errors.h"
 #include "tests/hostile/HostileFiles.h"
-#include "picture/Picture.h"
 
 namespace vx::hostile {
 namespace {

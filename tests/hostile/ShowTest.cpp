@@ -101,8 +101,7 @@ TEST(HostileShow, AFolderThatDisappearsWhileTheShowRunsEndsItWithAMessagePerPict
 }
 
 TEST(HostileShow, AnUnreadablePictureIsReportedByName) {
-  if (RunningAsRoot())
-    GTEST_SKIP() << "running as root, where permissions do not stop a read";
+  if (RunningAsRoot()) GTEST_SKIP() << "running as root, where permissions do not stop a read";
   TScratchFolder folder("locked");
   folder.Add("open.jpg", Encoded("JPEG"));
   const std::string locked = folder.Add("locked.jpg", Encoded("JPEG"));

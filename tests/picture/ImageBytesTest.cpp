@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "raster/Errors.h"
-#include "tests/support/Fixture.h"
-#include "tests/hostile/HostileFiles.h"
 #include "picture/ImageFile.h"
+#include "raster/Errors.h"
+#include "tests/hostile/HostileFiles.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "raster/Errors.h"
-#include "tests/support/Fixture.h"
-#include "tests/hostile/HostileFiles.h"
 #include "picture/ImageFile.h"
+#include "raster/Errors.h"
+#include "tests/hostile/HostileFiles.h"
+#include "tests/support/Fixture.h"
 
 #include <jpeglib.h>
 
@@ -49,8 +49,9 @@ class ImageFile : public ::testing::Test {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        img.setPixel(x, y, x < w / 2 ? (y < h / 2 ? 0xFF2040E0u : 0xFF30C050u)
-                                     : (y < h / 2 ? 0xFFE0E0E0u : 0xFF101010u));
+        img.setPixel(x, y,
+                     x < w / 2 ? (y < h / 2 ? 0xFF2040E0u : 0xFF30C050u)
+                               : (y < h / 2 ? 0xFFE0E0E0u : 0xFF101010u));
     if (format != QImage::Format_RGB32) img = img.convertToFormat(format);
     EXPECT_TRUE(img.save(QString::fromStdString(Path(name)), "JPEG", 95));
     return Path(name);
@@ -166,7 +167,8 @@ TEST_F(ImageFile, BrokenFilesGiveAnErrorNamingFileAndProblem) {
   auto good = ReadBytes("good.jpg");
   WriteBytes("empty.jpg", {});
   WriteBytes("garbage.jpg", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
-  WriteBytes("truncated.jpg", std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2));
+  WriteBytes("truncated.jpg",
+             std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2));
   WriteBytes("header-only.jpg", std::vector<unsigned char>(good.begin(), good.begin() + 20));
   auto huge = good;
   PatchJpegSize(huge, 65500, 65500);
@@ -189,10 +191,14 @@ TEST_F(ImageFile, BrokenFilesGiveAnErrorNamingFileAndProblem) {
     const char* Name;
     const char* Reason;
   };
-  const TCase cases[] = {{"missing.jpg", "No such file"},   {"empty.jpg", "empty"},
-                         {"garbage.jpg", ""},               {"truncated.jpg", "truncated"},
-                         {"header-only.jpg", ""},           {"huge.jpg", "limit"},
-                         {"corrupt.jpg", ""},               {"huge.bmp", ""},
+  const TCase cases[] = {{"missing.jpg", "No such file"},
+                         {"empty.jpg", "empty"},
+                         {"garbage.jpg", ""},
+                         {"truncated.jpg", "truncated"},
+                         {"header-only.jpg", ""},
+                         {"huge.jpg", "limit"},
+                         {"corrupt.jpg", ""},
+                         {"huge.bmp", ""},
                          {"folder.jpg", "folder"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "raster/Errors.h"
-#include "tests/support/Fixture.h"
 #include "picture/IconGraphic.h"
 #include "picture/ImageFile.h"
 #include "picture/Picture.h"
+#include "raster/Errors.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {
@@ -34,7 +34,9 @@ void Put32(TBytes& b, uint32_t v) {
 // rows differ and are not multiples of the row padding.
 constexpr int kW = 13, kH = 7;
 constexpr uint32_t kPalette[4] = {0x000000, 0xFF0000, 0x00FF00, 0x3366CC};
-int IndexAt(int x, int y) { return (x + 2 * y) % 4; }
+int IndexAt(int x, int y) {
+  return (x + 2 * y) % 4;
+}
 
 struct TBmpSpec {
   const char* Name;
@@ -136,8 +138,8 @@ class PictureFormats : public ::testing::Test {
   void TearDown() override { fs::remove_all(FDir); }
   std::string Write(const std::string& name, const TBytes& bytes) {
     const std::string p = (FDir / name).string();
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return p;
   }
   fs::path FDir;
@@ -145,12 +147,18 @@ class PictureFormats : public ::testing::Test {
 
 TEST_F(PictureFormats, BmpInAllCommonForms) {
   const TBmpSpec specs[] = {
-      {"1 bit", 1, 0, false, {}},       {"4 bit", 4, 0, false, {}},
-      {"8 bit", 8, 0, false, {}},       {"8 bit top-down", 8, 0, true, {}},
-      {"RLE8", 8, 1, false, {}},        {"RLE4", 4, 2, false, {}},
-      {"16 bit 555", 16, 0, false, {}}, {"16 bit 565", 16, 3, false, {0xF800, 0x07E0, 0x001F}},
-      {"24 bit", 24, 0, false, {}},     {"24 bit top-down", 24, 0, true, {}},
-      {"32 bit", 32, 0, false, {}},     {"32 bit bitfields", 32, 3, false, {0xFF0000, 0xFF00, 0xFF}},
+      {"1 bit", 1, 0, false, {}},
+      {"4 bit", 4, 0, false, {}},
+      {"8 bit", 8, 0, false, {}},
+      {"8 bit top-down", 8, 0, true, {}},
+      {"RLE8", 8, 1, false, {}},
+      {"RLE4", 4, 2, false, {}},
+      {"16 bit 555", 16, 0, false, {}},
+      {"16 bit 565", 16, 3, false, {0xF800, 0x07E0, 0x001F}},
+      {"24 bit", 24, 0, false, {}},
+      {"24 bit top-down", 24, 0, true, {}},
+      {"32 bit", 32, 0, false, {}},
+      {"32 bit bitfields", 32, 3, false, {0xFF0000, 0xFF00, 0xFF}},
   };
   for (const TBmpSpec& s : specs) {
     SCOPED_TRACE(s.Name);
@@ -167,8 +175,9 @@ TEST_F(PictureFormats, BmpInAllCommonForms) {
         if (s.Bits == 16) want &= s.Masks[1] == 0x07E0 ? 0xF8FCF8 : 0xF8F8F8;
         const uint32_t got = b.Pixel(x, y);
         // Decoders may widen 5- and 6-bit channels by repeating their top bits.
-        const bool close = s.Bits == 16 ? ((got ^ want) & (s.Masks[1] == 0x07E0 ? 0xF8FCF8 : 0xF8F8F8)) == 0
-                                        : got == want;
+        const bool close = s.Bits == 16
+                               ? ((got ^ want) & (s.Masks[1] == 0x07E0 ? 0xF8FCF8 : 0xF8F8F8)) == 0
+                               : got == want;
         if (!close && bad++ < 4)
           ADD_FAILURE() << "(" << x << "," << y << ") 0x" << std::hex << got << " want 0x" << want;
       }
@@ -282,8 +291,8 @@ TEST_F(PictureFormats, PictureReadsBmpAndIcoByExtension) {
   EXPECT_EQ(canvas.Pixel(50, 48), 0x000000FFu);
   canvas.Fill(0x00FFFFFF);
   StretchDraw(canvas.Canvas(), {0, 0, 24, 24}, *icon);
-  EXPECT_EQ(canvas.Pixel(1, 1), 0x00FFFFFFu);   // source (3, 3): transparent
-  EXPECT_EQ(canvas.Pixel(3, 3), 0x00FF7F7Fu);   // source (7, 7): half red over white
+  EXPECT_EQ(canvas.Pixel(1, 1), 0x00FFFFFFu);  // source (3, 3): transparent
+  EXPECT_EQ(canvas.Pixel(3, 3), 0x00FF7F7Fu);  // source (7, 7): half red over white
   EXPECT_EQ(canvas.Pixel(24, 24), 0x00FFFFFFu);
 
   // A copy is independent of the original and draws the same.

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "picture/BitmapGraphic.h"
-#include "raster/Errors.h"
-#include "tests/support/Fixture.h"
 #include "picture/ImageFile.h"
 #include "picture/Picture.h"
+#include "raster/Errors.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "tests/support/Fixture.h"
 #include "raster/Raster.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "tests/support/Fixture.h"
 #include "raster/Errors.h"
 #include "raster/Raster.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {
@@ -31,10 +31,10 @@ struct TBlitCase {
 
 TEST(BitBlt, CopiesOnlyWhereDestinationAndSourceExist) {
   const TBlitCase cases[] = {
-      {0, 0, 40, 30, 0, 0},     {3, 2, 10, 5, 7, 9},     {-5, -4, 12, 10, 0, 0},
-      {35, 27, 20, 20, 0, 0},   {0, 0, 40, 30, -3, -2},  {0, 0, 40, 30, 30, 25},
-      {10, 10, 0, 5, 0, 0},     {10, 10, 5, -5, 0, 0},   {-100, 0, 40, 30, 0, 0},
-      {2, 3, 40, 30, 45, 0},    {0, 0, 1, 1, 39, 29},
+      {0, 0, 40, 30, 0, 0},   {3, 2, 10, 5, 7, 9},    {-5, -4, 12, 10, 0, 0},
+      {35, 27, 20, 20, 0, 0}, {0, 0, 40, 30, -3, -2}, {0, 0, 40, 30, 30, 25},
+      {10, 10, 0, 5, 0, 0},   {10, 10, 5, -5, 0, 0},  {-100, 0, 40, 30, 0, 0},
+      {2, 3, 40, 30, 45, 0},  {0, 0, 1, 1, 39, 29},
   };
   for (const TBlitCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.X << "," << c.Y << " " << c.W << "x" << c.H << " from "
@@ -56,10 +56,10 @@ TEST(BitBlt, SourceOfAnotherSize) {
 }
 
 TEST(BitBlt, OverlappingBlocksInOneBitmapReadTheWholeSourceFirst) {
-  const TBlitCase shifts[] = {{3, 2, 30, 20, 0, 0}, {0, 0, 30, 20, 3, 2}, {1, 0, 39, 30, 0, 0},
-                              {0, 0, 39, 30, 1, 0}, {0, 1, 40, 29, 0, 0}, {0, 0, 40, 29, 0, 1},
-                              {5, 0, 30, 30, 0, 3}, {0, 4, 30, 20, 6, 0},
-                              {20, 15, 20, 15, 0, 0}, {0, 0, 18, 14, 21, 16}};  // no overlap
+  const TBlitCase shifts[] = {{3, 2, 30, 20, 0, 0},  {0, 0, 30, 20, 3, 2}, {1, 0, 39, 30, 0, 0},
+                              {0, 0, 39, 30, 1, 0},  {0, 1, 40, 29, 0, 0}, {0, 0, 40, 29, 0, 1},
+                              {5, 0, 30, 30, 0, 3},  {0, 4, 30, 20, 6, 0}, {20, 15, 20, 15, 0, 0},
+                              {0, 0, 18, 14, 21, 16}};  // no overlap
   for (bool clipped : {false, true}) {
     for (const TBlitCase& c : shifts) {
       SCOPED_TRACE(testing::Message() << (clipped ? "clipped " : "") << c.X << "," << c.Y
@@ -96,28 +96,28 @@ struct TStretchCase {
 };
 
 const TStretchCase kStretchCases[] = {
-    {0, 0, 40, 30, 0, 0, 40, 30},    // identity
-    {0, 0, 13, 7, 0, 0, 40, 30},     // shrink
-    {5, 3, 17, 11, 0, 0, 40, 30},    // shrink, placed
-    {-7, -5, 90, 70, 3, 2, 11, 9},   // magnify beyond the destination
-    {0, 0, 40, 30, 10, 10, 1, 1},    // one pixel everywhere
-    {39, 0, -40, 30, 0, 0, 40, 30},  // mirrored left to right
-    {0, 29, 40, -30, 0, 0, 40, 30},  // mirrored top to bottom
-    {20, 15, -7, -9, 4, 4, 13, 5},   // mirrored both ways
-    {10, 0, -10, 30, -1, 0, 10, 30}, // source column −1 lies outside: its column stays
-    {0, 0, 40, 30, 35, 25, 10, 10},  // source partly beyond the right and bottom edges
-    {0, 0, 40, 30, 9, 0, -10, 30},   // mirrored source extent
-    {3, 3, 0, 10, 0, 0, 40, 30},     // zero destination width
-    {3, 3, 10, 10, 0, 0, 0, 30},     // zero source width
-    {0, 0, 120, 90, 0, 0, 40, 30},   // magnify 3×, most of it clipped away
+    {0, 0, 40, 30, 0, 0, 40, 30},     // identity
+    {0, 0, 13, 7, 0, 0, 40, 30},      // shrink
+    {5, 3, 17, 11, 0, 0, 40, 30},     // shrink, placed
+    {-7, -5, 90, 70, 3, 2, 11, 9},    // magnify beyond the destination
+    {0, 0, 40, 30, 10, 10, 1, 1},     // one pixel everywhere
+    {39, 0, -40, 30, 0, 0, 40, 30},   // mirrored left to right
+    {0, 29, 40, -30, 0, 0, 40, 30},   // mirrored top to bottom
+    {20, 15, -7, -9, 4, 4, 13, 5},    // mirrored both ways
+    {10, 0, -10, 30, -1, 0, 10, 30},  // source column −1 lies outside: its column stays
+    {0, 0, 40, 30, 35, 25, 10, 10},   // source partly beyond the right and bottom edges
+    {0, 0, 40, 30, 9, 0, -10, 30},    // mirrored source extent
+    {3, 3, 0, 10, 0, 0, 40, 30},      // zero destination width
+    {3, 3, 10, 10, 0, 0, 0, 30},      // zero source width
+    {0, 0, 120, 90, 0, 0, 40, 30},    // magnify 3×, most of it clipped away
     {-1000, -1000, 3000, 3000, 0, 0, 40, 30},
 };
 
 TEST(StretchBlt, FollowsThePixelCentreRuleIncludingMirrors) {
   for (const TStretchCase& c : kStretchCases) {
-    SCOPED_TRACE(testing::Message() << "dest " << c.X << "," << c.Y << "," << c.W << "," << c.H
-                                    << " src " << c.SX << "," << c.SY << "," << c.SW << ","
-                                    << c.SH);
+    SCOPED_TRACE(testing::Message()
+                 << "dest " << c.X << "," << c.Y << "," << c.W << "," << c.H << " src " << c.SX
+                 << "," << c.SY << "," << c.SW << "," << c.SH);
     TPair p(40, 30, 40, 30);
     TImage expected(p.Dst);
     ModelStretch(expected, TImage(p.Src), c.X, c.Y, c.W, c.H, c.SX, c.SY, c.SW, c.SH);
@@ -138,9 +138,9 @@ TEST(StretchBlt, NegativeWidthCoversColumnsXPlusWPlusOneToX) {
 
 TEST(StretchBlt, WithClipRegionAndInOneBitmap) {
   for (const TStretchCase& c : kStretchCases) {
-    SCOPED_TRACE(testing::Message() << "dest " << c.X << "," << c.Y << "," << c.W << "," << c.H
-                                    << " src " << c.SX << "," << c.SY << "," << c.SW << ","
-                                    << c.SH);
+    SCOPED_TRACE(testing::Message()
+                 << "dest " << c.X << "," << c.Y << "," << c.W << "," << c.H << " src " << c.SX
+                 << "," << c.SY << "," << c.SW << "," << c.SH);
     TBitmap b(40, 30);
     FillUnique(b, kOldTag);
     const TRegion clip = CreateRoundRectRgn(3, 2, 38, 27, 12, 9);
@@ -160,9 +160,9 @@ TEST(StretchBlt, VectorPathGivesThePlainPathsPixels) {
   struct TCase {
     int32_t DW, SX, SW;
   };
-  const TCase cases[] = {{61, 0, 61},  {61, 0, 40},   {61, 3, 100}, {61, 0, 31},  {61, 0, 7},
-                         {64, 0, 127}, {64, 0, 129},  {-61, 0, 50}, {61, 50, -45}, {200, 0, 61},
-                         {33, 0, 70},  {17, 60, 16},  {95, -5, 60}, {61, 0, 122}, {61, 0, 121}};
+  const TCase cases[] = {{61, 0, 61},  {61, 0, 40},  {61, 3, 100}, {61, 0, 31},   {61, 0, 7},
+                         {64, 0, 127}, {64, 0, 129}, {-61, 0, 50}, {61, 50, -45}, {200, 0, 61},
+                         {33, 0, 70},  {17, 60, 16}, {95, -5, 60}, {61, 0, 122},  {61, 0, 121}};
   const TRegion clips[] = {TRegion(), CreateEllipticRgn(3, 0, 58, 9),
                            CreateRoundRectRgn(9, 1, 50, 8, 20, 6)};
   for (const TCase& c : cases) {
@@ -184,10 +184,12 @@ TEST(StretchBlt, VectorPathGivesThePlainPathsPixels) {
       EXPECT_TRUE(SameImage(TImage(plain), fast));
       TImage expected(61, 9);
       for (int32_t yy = 0; yy < 9; ++yy)
-        for (int32_t xx = 0; xx < 61; ++xx) expected.At(xx, yy) = test::UniquePixel(kOldTag, 61, xx, yy);
-      ModelStretch(expected, TImage(src), x, 0, c.DW, 9, c.SX, 0, c.SW, 9,
-                   clip.IsNull() ? std::function<bool(int32_t, int32_t)>()
-                                 : [&](int32_t px, int32_t py) { return clip.Contains(px, py); });
+        for (int32_t xx = 0; xx < 61; ++xx)
+          expected.At(xx, yy) = test::UniquePixel(kOldTag, 61, xx, yy);
+      ModelStretch(
+          expected, TImage(src), x, 0, c.DW, 9, c.SX, 0, c.SW, 9,
+          clip.IsNull() ? std::function<bool(int32_t, int32_t)>()
+                        : [&](int32_t px, int32_t py) { return clip.Contains(px, py); });
       EXPECT_TRUE(SameImage(expected, fast));
     }
   }
@@ -200,9 +202,8 @@ TEST(Clip, ExcludeIntersectAndRemove) {
   IntersectClipRect(p.Dst.Canvas(), 0, 0, 10, 10);
   EXPECT_EQ(GetClipBox(p.Dst.Canvas()), (TRect{0, 0, 10, 10}));
   TImage expected(p.Dst);
-  ModelCopy(expected, TImage(p.Src), 0, 0, 20, 10, 0, 0, [](int32_t x, int32_t y) {
-    return x < 10 && !(x >= 5 && y >= 2 && y < 8);
-  });
+  ModelCopy(expected, TImage(p.Src), 0, 0, 20, 10, 0, 0,
+            [](int32_t x, int32_t y) { return x < 10 && !(x >= 5 && y >= 2 && y < 8); });
   BitBlt(p.Dst, 0, 0, 20, 10, p.Src, 0, 0);
   EXPECT_TRUE(SameImage(expected, p.Dst));
 

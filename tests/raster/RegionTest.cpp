@@ -13,8 +13,7 @@ namespace {
 using TPredicate = std::function<bool(int32_t, int32_t)>;
 
 // Compares region membership with a predicate over a window around the shape.
-::testing::AssertionResult SamePixels(const TRegion& r, const TPredicate& inside,
-                                      TRect window) {
+::testing::AssertionResult SamePixels(const TRegion& r, const TPredicate& inside, TRect window) {
   int bad = 0;
   std::string where;
   for (int32_t y = window.Top; y < window.Bottom; ++y)
@@ -64,9 +63,9 @@ TEST(RegionShapes, EllipseContainsExactlyTheCentresInside) {
   struct TCase {
     TRect R;
   };
-  const TCase cases[] = {{{0, 0, 1, 1}}, {{0, 0, 2, 2}}, {{0, 0, 3, 2}}, {{0, 0, 5, 5}},
-                         {{-3, 2, 8, 7}}, {{1, 1, 12, 4}}, {{0, 0, 2, 9}}, {{3, 3, 4, 10}},
-                         {{0, 0, 17, 13}}};
+  const TCase cases[] = {{{0, 0, 1, 1}}, {{0, 0, 2, 2}},  {{0, 0, 3, 2}},
+                         {{0, 0, 5, 5}}, {{-3, 2, 8, 7}}, {{1, 1, 12, 4}},
+                         {{0, 0, 2, 9}}, {{3, 3, 4, 10}}, {{0, 0, 17, 13}}};
   for (const TCase& c : cases) {
     const TRect rc = c.R;
     // Doubled: centre of pixel (2x+1, 2y+1); ellipse centre (l+r, t+b); half-axes r−l, b−t.
@@ -76,8 +75,8 @@ TEST(RegionShapes, EllipseContainsExactlyTheCentresInside) {
       const int64_t lhs = X * X * B * B + Y * Y * A * A, rhs = A * A * B * B;
       return X < 0 ? lhs <= rhs : lhs < rhs;
     };
-    SCOPED_TRACE(testing::Message() << "ellipse " << rc.Left << "," << rc.Top << "," << rc.Right
-                                    << "," << rc.Bottom);
+    SCOPED_TRACE(testing::Message()
+                 << "ellipse " << rc.Left << "," << rc.Top << "," << rc.Right << "," << rc.Bottom);
     EXPECT_TRUE(SamePixels(CreateEllipticRgn(rc.Left, rc.Top, rc.Right, rc.Bottom), inside,
                            {rc.Left - 2, rc.Top - 2, rc.Right + 2, rc.Bottom + 2}));
   }
@@ -103,12 +102,13 @@ TEST(RegionShapes, RoundRectangleIsRectangleWithEllipticCorners) {
     TRect R;
     int32_t CW, CH;
   };
-  const TCase cases[] = {{{0, 0, 10, 8}, 4, 4},   {{0, 0, 10, 8}, 5, 3},  {{2, 1, 9, 12}, 3, 6},
+  const TCase cases[] = {{{0, 0, 10, 8}, 4, 4},    {{0, 0, 10, 8}, 5, 3}, {{2, 1, 9, 12}, 3, 6},
                          {{0, 0, 6, 6}, 100, 100}, {{0, 0, 7, 5}, 0, 4},  {{0, 0, 20, 3}, 8, 2},
                          {{-4, -4, 5, 5}, 9, 1}};
   for (const TCase& c : cases) {
     const TRect rc = c.R;
-    const int64_t cw = std::min<int64_t>(c.CW, rc.Width()), ch = std::min<int64_t>(c.CH, rc.Height());
+    const int64_t cw = std::min<int64_t>(c.CW, rc.Width()),
+                  ch = std::min<int64_t>(c.CH, rc.Height());
     auto inside = [&](int32_t x, int32_t y) {
       if (x < rc.Left || x >= rc.Right || y < rc.Top || y >= rc.Bottom) return false;
       if (cw == 0 || ch == 0) return true;
@@ -137,7 +137,8 @@ TEST(RegionShapes, RoundRectangleIsRectangleWithEllipticCorners) {
 TEST(RegionShapes, RoundRectangleWithWholeCornersIsTheEllipse) {
   const TRegion a = CreateRoundRectRgn(1, 2, 14, 11, 13, 9);
   const TRegion b = CreateEllipticRgn(1, 2, 14, 11);
-  EXPECT_TRUE(SamePixels(a, [&](int32_t x, int32_t y) { return b.Contains(x, y); }, {0, 0, 16, 13}));
+  EXPECT_TRUE(
+      SamePixels(a, [&](int32_t x, int32_t y) { return b.Contains(x, y); }, {0, 0, 16, 13}));
 }
 
 TEST(RegionShapes, PolygonFollowsWindingAndAlternateFill) {
@@ -160,11 +161,12 @@ TEST(RegionShapes, PolygonFollowsWindingAndAlternateFill) {
     SCOPED_TRACE(c.Name);
     const auto& p = c.Points;
     const TRect window{-8, -8, 22, 22};
-    EXPECT_TRUE(SamePixels(CreatePolygonRgn(p.data(), int32_t(p.size()), WINDING),
-                           [&](int32_t x, int32_t y) { return WindingAt(p, x, y) != 0; }, window));
-    EXPECT_TRUE(SamePixels(CreatePolygonRgn(p.data(), int32_t(p.size()), ALTERNATE),
-                           [&](int32_t x, int32_t y) { return (WindingAt(p, x, y) & 1) != 0; },
-                           window));
+    EXPECT_TRUE(SamePixels(
+        CreatePolygonRgn(p.data(), int32_t(p.size()), WINDING),
+        [&](int32_t x, int32_t y) { return WindingAt(p, x, y) != 0; }, window));
+    EXPECT_TRUE(SamePixels(
+        CreatePolygonRgn(p.data(), int32_t(p.size()), ALTERNATE),
+        [&](int32_t x, int32_t y) { return (WindingAt(p, x, y) & 1) != 0; }, window));
   }
 }
 
@@ -210,9 +212,9 @@ TEST(RegionCombine, ModesGiveTheSetOperations) {
     const TRegion b = CreateRectRgn(5, 3, 15, 13);
     TRegion target = TRegion::MakeEmpty();
     CombineRgn(target, a, b, c.Mode);
-    EXPECT_TRUE(SamePixels(target,
-                           [&](int32_t x, int32_t y) { return c.Op(a.Contains(x, y), b.Contains(x, y)); },
-                           {-2, -2, 17, 15}));
+    EXPECT_TRUE(SamePixels(
+        target, [&](int32_t x, int32_t y) { return c.Op(a.Contains(x, y), b.Contains(x, y)); },
+        {-2, -2, 17, 15}));
   }
 }
 

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Application.h"
 #include "app/Dialogs.h"
 #include "app/Main.h"
+#include "runtime/Application.h"
 #include "tests/picture/metafile/MetafileWriter.h"
 
 namespace fs = std::filesystem;
@@ -72,8 +72,9 @@ QByteArray Encode(int w, int h, const char* format, QRgb tint) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      image.setPixel(x, y, qRgb((qRed(tint) + x * 3) & 255, (qGreen(tint) + y * 5) & 255,
-                                (qBlue(tint) + x * y) & 255));
+      image.setPixel(x, y,
+                     qRgb((qRed(tint) + x * 3) & 255, (qGreen(tint) + y * 5) & 255,
+                          (qBlue(tint) + x * y) & 255));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -47,8 +47,8 @@ struct TImage {
 
 // Model of a copy: destination block (dx, dy, w, h) from source (sx, sy), cut to both
 // images, limited to pixels where `clip` says yes.
-inline void ModelCopy(TImage& dst, const TImage& src, int32_t dx, int32_t dy, int32_t w,
-                      int32_t h, int32_t sx, int32_t sy,
+inline void ModelCopy(TImage& dst, const TImage& src, int32_t dx, int32_t dy, int32_t w, int32_t h,
+                      int32_t sx, int32_t sy,
                       const std::function<bool(int32_t, int32_t)>& clip = nullptr) {
   TImage from = src;  // read the whole source first
   for (int64_t j = 0; j < h; ++j)
@@ -99,9 +99,8 @@ inline std::string DescribePixel(TPixel p, int32_t W) {
 // where each pixel came from.
 inline ::testing::AssertionResult SameImage(const TImage& expected, const TBitmap& actual) {
   if (expected.W != actual.Width() || expected.H != actual.Height())
-    return ::testing::AssertionFailure()
-           << "size " << actual.Width() << "x" << actual.Height() << ", expected " << expected.W
-           << "x" << expected.H;
+    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height()
+                                         << ", expected " << expected.W << "x" << expected.H;
   int bad = 0;
   std::ostringstream s;
   for (int32_t y = 0; y < expected.H; ++y)

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "tests/support/Fixture.h"
-#include "raster/Raster.h"
 #include "effects/VXEffect.h"
+#include "raster/Raster.h"
+#include "tests/support/Fixture.h"
 
 namespace vx::test {
 

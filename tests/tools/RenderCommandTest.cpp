@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/Fixture.h"
+#include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
 #include "raster/Raster.h"
-#include "effects/VXEffect.h"
+#include "tests/support/Fixture.h"
 
 namespace vx {
 namespace {
@@ -99,7 +99,8 @@ TEST_F(RenderCommand, RawFramesGoToStandardOutput) {
   test::FillUnique(b, test::kNewTag);
   SaveImageFile(Path("a.png"), a);
   SaveImageFile(Path("b.png"), b);
-  const TResult r = Run("--style 5 --step 50 -o - " + Quote(Path("a.png")) + " " + Quote(Path("b.png")));
+  const TResult r =
+      Run("--style 5 --step 50 -o - " + Quote(Path("a.png")) + " " + Quote(Path("b.png")));
   ASSERT_EQ(r.Status, 0) << r.Err;
   ASSERT_EQ(r.Out.size(), 2u * 5 * 3 * 4);
   // The last frame is the picture, top row first, bytes B, G, R, X.

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Application.h"
 #include "control/Veloxa.h"
+#include "runtime/Application.h"
 
 using namespace vx;
 
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
   std::printf("%s, %dx%d, Step %d, Delay %d%s, platform %s\n",
               o.Threaded ? "threaded" : "non-threaded", o.W, o.H, o.Step, o.Delay,
               o.Exact ? ", ExactTiming" : "", qPrintable(QGuiApplication::platformName()));
-  std::printf("%5s  %-34s %8s %9s %5s %8s %10s %8s %8s\n", "style", "name", "composed",
-              "presented", "lost", "skipped", "lag median", "lag max", "run");
+  std::printf("%5s  %-34s %8s %9s %5s %8s %10s %8s %8s\n", "style", "name", "composed", "presented",
+              "lost", "skipped", "lag median", "lag max", "run");
 
   bool lostAny = false;
   for (size_t i = 0; i < o.Styles.size(); ++i) {
@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
     const TPresentStats s = c.PresentStats();
     lostAny = lostAny || s.Lost() != 0;
     std::printf("%5d  %-34.34s %8u %9u %5u %8u %7.2f ms %5.2f ms %5lld ms\n", o.Styles[i],
-                c.StyleName().c_str(), s.Composed, s.Presented, s.Lost(), s.Skipped,
-                s.LagMedianMs, s.LagMaxMs, static_cast<long long>(ms));
+                c.StyleName().c_str(), s.Composed, s.Presented, s.Lost(), s.Skipped, s.LagMedianMs,
+                s.LagMaxMs, static_cast<long long>(ms));
     std::fflush(stdout);
   }
   return o.Strict && lostAny ? 1 : 0;

@@ -86,7 +86,8 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       size_t start = 0;
       while (true) {
         const size_t comma = v.find(',', start);
-        const std::string item = v.substr(start, comma == std::string::npos ? comma : comma - start);
+        const std::string item =
+            v.substr(start, comma == std::string::npos ? comma : comma - start);
         int p;
         if (!ParseInt(item, p) || p < 0 || p > 100)
           throw EUsageError("progress \"" + item + "\" is not a whole number from 0 to 100");
@@ -143,7 +144,8 @@ std::optional<TFramePattern> TFramePattern::Parse(const std::string& text) {
     }
     size_t j = i + 1;
     std::string spec = "%";
-    while (j < text.size() && (text[j] == '0' || text[j] == '-' || text[j] == '+' || text[j] == ' '))
+    while (j < text.size() &&
+           (text[j] == '0' || text[j] == '-' || text[j] == '+' || text[j] == ' '))
       spec.push_back(text[j++]);
     size_t digits = 0;
     while (j < text.size() && text[j] >= '0' && text[j] <= '9' && digits < 3) {
@@ -153,8 +155,7 @@ std::optional<TFramePattern> TFramePattern::Parse(const std::string& text) {
     if (j >= text.size() || (text[j] != 'd' && text[j] != 'i' && text[j] != 'u'))
       throw EUsageError("output pattern \"" + text +
                         "\" has a conversion other than one integer (%d, %03d, ...)");
-    if (found)
-      throw EUsageError("output pattern \"" + text + "\" has more than one conversion");
+    if (found) throw EUsageError("output pattern \"" + text + "\" has more than one conversion");
     spec.push_back('d');
     p.FSpec = spec;
     found = true;

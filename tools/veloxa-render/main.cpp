@@ -6,18 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "raster/Errors.h"
+#include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
+#include "raster/Errors.h"
 #include "raster/Raster.h"
 #include "tools/veloxa-render/RenderOptions.h"
-#include "effects/VXEffect.h"
 
 using namespace vx;
 

@@ -3,8 +3,8 @@
 // WMF object table and regions, and drawing into a TBitmap.
 #include <gtest/gtest.h>
 
-#include "tests/picture/metafile/MetafileSupport.h"
 #include "raster/Raster.h"
+#include "tests/picture/metafile/MetafileSupport.h"
 
 namespace vx::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "raster/Errors.h"
-#include "tests/picture/metafile/MetafileSupport.h"
 #include "picture/Picture.h"
+#include "raster/Errors.h"
 #include "raster/Raster.h"
+#include "tests/picture/metafile/MetafileSupport.h"
 
 namespace vx::test {
 namespace {
