@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "runtime/QtTypes.h"
+
 namespace vx {
 
 namespace {
@@ -34,11 +36,9 @@ class TQtDialogs : public TDialogs {
   }
 
   std::optional<TColor> SelectColor(QWidget* parent, TColor initial) override {
-    const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF),
-                       int((initial >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, parent);
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial), parent);
     if (!chosen.isValid()) return std::nullopt;
-    return TColor(chosen.red()) | (TColor(chosen.green()) << 8) | (TColor(chosen.blue()) << 16);
+    return FromQColor(chosen);
   }
 };
 

@@ -1,16 +1,14 @@
 #include "app/PictureLoader.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include "picture/Picture.h"
 #include "runtime/Application.h"
+#include "runtime/GuiPost.h"
 
 namespace vx {
 
 namespace {
 
-constexpr QEvent::Type kLoaded = QEvent::Type(QEvent::User + 0x51C);
+const QEvent::Type kLoaded = RegisterGuiEvent();
 
 }  // namespace
 
@@ -68,16 +66,13 @@ void TPictureLoader::Run() {
       if (FStop) return;
       FResult = std::move(result);
     }
-    // The event is made before the fence, so that its making is visible to the handler.
-    auto* loaded = new QEvent(kLoaded);
-    FPostFence.fetch_add(1, std::memory_order_release);
-    QCoreApplication::postEvent(this, loaded);
+    FPost.Post(this, kLoaded);
   }
 }
 
 bool TPictureLoader::event(QEvent* e) {
-  FPostFence.load(std::memory_order_acquire);
   if (e->type() != kLoaded) return QObject::event(e);
+  FPost.Received();
   std::optional<TResult> result;
   {
     std::lock_guard lock(FLock);

@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "picture/Graphic.h"
+#include "runtime/GuiPost.h"
 
 namespace vx {
 
@@ -60,9 +60,8 @@ class TPictureLoader : public QObject {
   std::optional<std::pair<uint64_t, std::string>> FRequest;
   std::optional<TResult> FResult;
   bool FStop = false;
-  // Makes what the worker did before posting visible to the GUI thread's handler (Qt's own
-  // locking is invisible to the thread checkers).
-  std::atomic<uint32_t> FPostFence{0};
+  // Hands each result to the GUI thread.
+  TGuiPost FPost;
 
   std::thread FThread;  // last: started when everything else exists
 };

@@ -13,6 +13,7 @@
 
 #include "app/EmbeddedPictures.h"
 #include "raster/Random.h"
+#include "runtime/QtTypes.h"
 
 namespace vx {
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kWidth = 450;
 constexpr int kHeight = 260;
-
-TColor ToColor(const QColor& c) {
-  return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
-}
 
 // Only X11 lets a program read what the screen shows; Wayland and the offscreen platform
 // do not.
@@ -39,7 +36,7 @@ TSplashForm::TSplashForm(QWidget* parent)
   move(208, 125);
   Veloxa = new TVeloxa(this);
   Veloxa->setGeometry(0, 0, kWidth, kHeight);
-  Veloxa->SetColor(ToColor(palette().color(QPalette::Window)));
+  Veloxa->SetColor(FromQColor(palette().color(QPalette::Window)));
   Veloxa->SetBgMode(bmCentered);
   Veloxa->SetDelay(30);
   Veloxa->SetStep(6);

@@ -11,17 +11,10 @@
 #include "effects/VXEffect.h"
 #include "runtime/Application.h"
 #include "runtime/PeriodicTimer.h"
+#include "runtime/QtTypes.h"
 #include "runtime/TickCount.h"
 
 namespace vx {
-
-namespace {
-
-TColor ToColor(const QColor& c) {
-  return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
-}
-
-}  // namespace
 
 TCustomVeloxa::TCustomVeloxa(QWidget* parent) : QWidget(parent) {
   // csOpaque: every pixel is painted by the control, so Qt need not erase anything first.
@@ -29,7 +22,7 @@ TCustomVeloxa::TCustomVeloxa(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoSystemBackground);
   FGuiThread = std::this_thread::get_id();
   // clWindow: the background colour of windows' content.
-  FColor = ToColor(palette().color(QPalette::Active, QPalette::Base));
+  FColor = FromQColor(palette().color(QPalette::Active, QPalette::Base));
   FPicture.OnChange = [this] { PictureChanged(); };
   FBgPicture.OnChange = [this] { BgPictureChanged(); };
   FWakeTimer = new QTimer(this);
@@ -279,29 +272,26 @@ uint32_t TCustomVeloxa::TickCount() const {
 // Qt entry points. Nothing may throw through Qt's frames: errors are reported here.
 
 bool TCustomVeloxa::event(QEvent* e) {
-  // Pairs with the release in PostMessage: whatever the timer thread did before posting,
-  // including building the event, is visible from here on.
-  FPostFence.load(std::memory_order_acquire);
-  switch (int(e->type())) {
-    case WM_TRANSITIONEND:
-      Guarded([this] {
-        if (Busy()) FinishTransition();
-      });
-      return true;
-    case WM_TRANSITIONPROGRESS:
-      Guarded([this] {
-        if (Busy()) DoProgress();
-      });
-      return true;
-    case WM_TRANSITIONERROR:
-      HandleTimerError();
-      return true;
-    case WM_PRESENTFRAME:
-      PresentFrame();
-      return true;
-    default:
-      return QWidget::event(e);
+  const int type = int(e->type());
+  if (type != WM_TRANSITIONEND && type != WM_TRANSITIONPROGRESS && type != WM_TRANSITIONERROR &&
+      type != WM_PRESENTFRAME)
+    return QWidget::event(e);
+  // Whatever the timer thread did before posting is visible from here on.
+  FPost.Received();
+  if (type == WM_TRANSITIONEND) {
+    Guarded([this] {
+      if (Busy()) FinishTransition();
+    });
+  } else if (type == WM_TRANSITIONPROGRESS) {
+    Guarded([this] {
+      if (Busy()) DoProgress();
+    });
+  } else if (type == WM_TRANSITIONERROR) {
+    HandleTimerError();
+  } else {
+    PresentFrame();
   }
+  return true;
 }
 
 void TCustomVeloxa::HandleTimerError() {

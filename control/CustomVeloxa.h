@@ -25,6 +25,7 @@
 #include "raster/Bitmap.h"
 #include "raster/Region.h"
 #include "raster/Types.h"
+#include "runtime/GuiPost.h"
 #include "runtime/Strings.h"
 
 class QTimer;
@@ -287,8 +288,8 @@ class TCustomVeloxa : public QWidget {
   TPresentClock::time_point FSurfaceComposedAt;
   TPresentCounters FPresentCounters;
 
-  // Makes what the timer thread did before posting a message visible to the handler.
-  std::atomic<uint32_t> FPostFence{0};
+  // Hands the private messages to the GUI thread.
+  TGuiPost FPost;
   std::mutex FErrorLock;
   std::exception_ptr FTimerError;
   uint32_t FTimerErrorRun = 0;

@@ -162,9 +162,7 @@ bool TCustomVeloxa::OnTimerThread() const {
 }
 
 void TCustomVeloxa::PostMessage(int type) {
-  auto* e = new QEvent(QEvent::Type(type));
-  FPostFence.fetch_add(1, std::memory_order_release);
-  QCoreApplication::postEvent(this, e);
+  FPost.Post(this, QEvent::Type(type));
 }
 
 }  // namespace vx

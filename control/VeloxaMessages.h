@@ -4,16 +4,17 @@
 
 #include <QEvent>
 
+#include "runtime/GuiPost.h"
+
 namespace vx {
 
-inline constexpr int WM_USER = 1024;
 // The run reached its end: the GUI thread finishes the transition.
-inline constexpr int WM_TRANSITIONEND = WM_USER + 1;
+inline const int WM_TRANSITIONEND = RegisterGuiEvent();
 // A step changed Progress: the GUI thread fires OnProgress.
-inline constexpr int WM_TRANSITIONPROGRESS = WM_USER + 2;
+inline const int WM_TRANSITIONPROGRESS = RegisterGuiEvent();
 // A step raised: the GUI thread ends the transition and reports the error.
-inline constexpr int WM_TRANSITIONERROR = WM_USER + 3;
+inline const int WM_TRANSITIONERROR = RegisterGuiEvent();
 // A frame was blitted into the surface: the GUI thread presents it.
-inline constexpr int WM_PRESENTFRAME = WM_USER + 4;
+inline const int WM_PRESENTFRAME = RegisterGuiEvent();
 
 }  // namespace vx

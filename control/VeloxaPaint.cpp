@@ -6,22 +6,16 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 #include "control/CustomVeloxa.h"
 #include "control/DrawTiled.h"
 #include "raster/MulDiv.h"
 #include "raster/Raster.h"
 #include "runtime/Application.h"
+#include "runtime/QtTypes.h"
 
 namespace vx {
-
-namespace {
-
-QRect ToQRect(const TRect& r) {
-  return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Layout
@@ -251,8 +245,7 @@ void TCustomVeloxa::paintEvent(QPaintEvent* e) {
     if (FSurface.Empty()) return;
     // The surface as it lies in memory: Format_RGB32 has the same byte order, so Qt draws
     // it without a conversion.
-    const QImage image(reinterpret_cast<const uchar*>(FSurface.Bits()), FSurface.Width(),
-                       FSurface.Height(), qsizetype(FSurface.Width()) * 4, QImage::Format_RGB32);
+    const QImage image = BitmapImage(std::as_const(FSurface));
     QPainter painter(this);
     for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), image, r);
     if (FSurfaceSerial != 0 && e->region().intersects(ToQRect(FDisplayRect)))

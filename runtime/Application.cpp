@@ -4,10 +4,11 @@
 #include <QThread>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
+
+#include "runtime/GuiPost.h"
 
 namespace vx {
 
@@ -20,10 +21,8 @@ bool BoxOpen = false;  // GUI thread only
 // Errors reported on other threads, waiting for the GUI thread.
 std::mutex PendingLock;
 std::deque<std::string> Pending;
-// Makes what the reporting thread did before posting visible to the GUI thread (Qt's own
-// locking is invisible to the thread checkers).
-std::atomic<uint32_t> PostFence{0};
-constexpr QEvent::Type kPendingErrors = QEvent::Type(QEvent::User + 0x7E5);
+TGuiPost PendingPost;
+const QEvent::Type kPendingErrors = RegisterGuiEvent();
 
 void Show(const std::string& message) {
   TExceptionHook hook;
@@ -54,8 +53,8 @@ void Show(const std::string& message) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::event(QEvent* e) {
-  PostFence.load(std::memory_order_acquire);
   if (e->type() != kPendingErrors) return QApplication::event(e);
+  PendingPost.Received();
   for (;;) {
     std::string message;
     {
@@ -107,9 +106,7 @@ void HandleException(std::exception_ptr error) noexcept {
         std::lock_guard lock(PendingLock);
         Pending.push_back(std::move(message));
       }
-      auto* e = new QEvent(kPendingErrors);
-      PostFence.fetch_add(1, std::memory_order_release);
-      QCoreApplication::postEvent(app, e);
+      PendingPost.Post(app, kPendingErrors);
       return;
     }
     Show(message);

@@ -11,6 +11,7 @@
 
 #include "picture/metafile/MetafileFormats.h"
 #include "raster/Errors.h"
+#include "runtime/QtTypes.h"
 
 namespace vx {
 
@@ -157,15 +158,6 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   return data;
 }
 
-QRegion ToQRegion(const TRegion& region) {
-  std::vector<QRect> rects;
-  for (const pixman_box32_t& b : region.Boxes())
-    rects.emplace_back(QPoint(b.x1, b.y1), QPoint(b.x2 - 1, b.y2 - 1));
-  QRegion result;
-  if (!rects.empty()) result.setRects(rects.data(), int(rects.size()));
-  return result;
-}
-
 }  // namespace
 
 TMetafile::TMetafile() = default;
@@ -253,8 +245,7 @@ void TMetafile::Draw(QImage& image, int32_t x, int32_t y) const {
 
 void StretchDrawMetafile(TBitmap& bitmap, const TRect& dest, const TMetafile& picture) {
   if (bitmap.Empty()) return;
-  QImage image(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-               qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
+  QImage image = BitmapImage(bitmap);
   const TCanvas& canvas = bitmap.Canvas();
   if (canvas.HasClip()) {
     const QRegion clip = ToQRegion(canvas.ClipRegion());
