@@ -140,6 +140,26 @@ TEST_F(RenderCommand, ErrorsGiveOneLineAndTheirStatus) {
   }
 }
 
+TEST_F(RenderCommand, HelpAndVersionGoToStandardOutput) {
+  TResult r = Run("--version");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, std::string("veloxa-render ") + VX_VERSION + "\n");
+  EXPECT_EQ(r.Err, "");
+
+  r = Run("--help");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out.rfind("usage: veloxa-render", 0), 0u) << r.Out;
+  EXPECT_NE(r.Out.find("--version"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("--list-styles"), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Err, "");
+
+  // A wrong command line points at --help, on standard error only.
+  r = Run("--bogus");
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_NE(r.Err.find("--help"), std::string::npos) << r.Err;
+}
+
 TEST_F(RenderCommand, RendersTheBundledSamples) {
   const std::string dir = VX_SAMPLE_DIR;
   const TResult r = Run("--style 57 --progress 50 -o " + Quote(Path("q.ppm")) + " " +

@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
     std::fputs(kRenderUsage, stdout);
     return 0;
   }
+  if (o.Version) {
+    std::printf("veloxa-render %s\n", VX_VERSION);
+    return 0;
+  }
   if (o.ListStyles) {
     for (int i = 1; i <= kStyleCount; ++i)
       std::printf("%d\t%.*s\n", i, int(StyleNameOf(i).size()), StyleNameOf(i).data());
