@@ -24,8 +24,10 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <utility>
+
 #include "app/EmbeddedPictures.h"
-#include "app/Main.h"
+#include "app/MainForm.h"
 #include "app/RadioGroup.h"
 #include "picture/Picture.h"
 #include "runtime/Application.h"
@@ -155,25 +157,82 @@ void TMainForm::CreateComponents() {
   // Four panels, 150, 150, 100 (centred) and the rest; long texts are cut at the panel's
   // edge rather than widening the window.
   QStatusBar* bar = statusBar();
-  constexpr int kPanelWidths[4] = {150, 150, 100, 50};
-  for (int i = 0; i < 4; ++i) {
+  constexpr int kPanelWidths[kStatusPanels] = {150, 150, 100, 50};
+  for (int i = 0; i < kStatusPanels; ++i) {
     StatusPanels[i] = new QLabel(bar);
-    if (i < 3)
+    if (i != spFolder)
       StatusPanels[i]->setFixedWidth(kPanelWidths[i]);
     else
       StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
-    bar->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+    bar->addWidget(StatusPanels[i], i == spFolder ? 1 : 0);
   }
-  StatusPanels[2]->setAlignment(Qt::AlignCenter);
+  StatusPanels[spImages]->setAlignment(Qt::AlignCenter);
 
   CreateTransitionTab();
   CreateLayoutTab();
   CreateImagesTab();
   CreateThanksTab();
   PageControl->setCurrentWidget(TabSheet1);
+  NameComponents();
 
   // 674 x 477 outside with the borders of its design; the client area is what counts here.
   resize(666, 443);
+}
+
+void TMainForm::NameComponents() {
+  const std::pair<QObject*, const char*> components[] = {
+      {this, "MainForm"},
+      {FCentral, "Central"},
+      {Veloxa, "Veloxa"},
+      {Timer, "Timer"},
+      {statusBar(), "StatusBar"},
+      {StatusPanels[spShowing], "pnlShowing"},
+      {StatusPanels[spNext], "pnlNext"},
+      {StatusPanels[spImages], "pnlImages"},
+      {StatusPanels[spFolder], "pnlFolder"},
+      {PageControl, "PageControl"},
+      {Bevel1, "Bevel1"},
+      {TabSheet1, "TabSheet1"},
+      {lblStyle, "lblStyle"},
+      {lblStyleNo, "lblStyleNo"},
+      {cbStyle, "cbStyle"},
+      {rgStyleControl, "rgStyleControl"},
+      {gbProgressControl, "gbProgressControl"},
+      {rbProgressAuto, "rbProgressAuto"},
+      {lblProgressStep, "lblProgressStep"},
+      {edtProgressStep, "edtProgressStep"},
+      {lblProgressDelay, "lblProgressDelay"},
+      {edtProgressDelay, "edtProgressDelay"},
+      {ckExactTiming, "ckExactTiming"},
+      {ckThreaded, "ckThreaded"},
+      {rbProgressManual, "rbProgressManual"},
+      {tbProgress, "tbProgress"},
+      {TabSheet2, "TabSheet2"},
+      {gbImagePlacement, "gbImagePlacement"},
+      {ckCenter, "ckCenter"},
+      {ckStretch, "ckStretch"},
+      {ckProportional, "ckProportional"},
+      {gbBackground, "gbBackground"},
+      {lblBackgroundMode, "lblBackgroundMode"},
+      {cbBackgroundMode, "cbBackgroundMode"},
+      {btnChangeBackground, "btnChangeBackground"},
+      {gbFrame, "gbFrame"},
+      {lblFrameWidth, "lblFrameWidth"},
+      {edtFrameWidth, "edtFrameWidth"},
+      {btnChangeFrameColor, "btnChangeFrameColor"},
+      {TabSheet3, "TabSheet3"},
+      {btnChangePath, "btnChangePath"},
+      {ckOverDraw, "ckOverDraw"},
+      {lblDisplayInterval, "lblDisplayInterval"},
+      {lblDisplayIntervalValue, "lblDisplayIntervalValue"},
+      {tbDisplayInterval, "tbDisplayInterval"},
+      {TabSheet4, "TabSheet4"},
+      {Memo1, "Memo1"},
+  };
+  for (const auto& [component, name] : components) component->setObjectName(QLatin1String(name));
+  // The radio group's items after the group: rgStyleControl0, 1 and 2.
+  for (int i = 0; i < rgStyleControl->Count(); ++i)
+    rgStyleControl->Button(i)->setObjectName(QStringLiteral("rgStyleControl%1").arg(i));
 }
 
 void TMainForm::CreateTransitionTab() {

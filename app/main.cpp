@@ -1,5 +1,5 @@
-// The program: a splash window over the desktop while the main window is made, then the
-// slide show until the main window closes.
+// The program body: a splash window over the desktop while the main window is made, then
+// the slide show until the main window closes.
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Main.h"
+#include "app/MainForm.h"
 #include "app/Splash.h"
 #include "runtime/Application.h"
 

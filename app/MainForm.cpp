@@ -1,6 +1,6 @@
 // The slide show of the main window: the folder, the next picture, the display interval,
 // the automatic change of style, the status bar, and full screen.
-#include "app/Main.h"
+#include "app/MainForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -90,14 +90,14 @@ void TMainForm::OpenFolder(const std::string& folder) {
   }
   FFileList = std::move(names);
   FFolder = WithoutTrailingSeparator(folder);
-  SetStatus(2, QString::number(FFileList.size()) + QStringLiteral(" Image(s)"));
-  SetStatus(3, QStringLiteral("Folder: ") + DisplayName(folder));
+  SetStatus(spImages, QString::number(FFileList.size()) + QStringLiteral(" Image(s)"));
+  SetStatus(spFolder, QStringLiteral("Folder: ") + DisplayName(folder));
   PreloadNext();
 }
 
 void TMainForm::PreloadNext() {
   FNextName.clear();
-  SetStatus(1, QStringLiteral("Next: "));
+  SetStatus(spNext, QStringLiteral("Next: "));
   if (FFileList.empty()) {
     FLoader->Cancel();
     FLoadingName.clear();
@@ -121,7 +121,7 @@ void TMainForm::PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_
     // broken file neither stops the show nor comes back; the error is reported all the same.
     const auto it = std::find(FFileList.begin(), FFileList.end(), name);
     if (it != FFileList.end()) FFileList.erase(it);
-    SetStatus(2, QString::number(FFileList.size()) + QStringLiteral(" Image(s)"));
+    SetStatus(spImages, QString::number(FFileList.size()) + QStringLiteral(" Image(s)"));
     PreloadNext();
     UpdateTimer();
     HandleException(error);
@@ -129,7 +129,7 @@ void TMainForm::PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_
   }
   Veloxa->Picture().SetGraphic(std::move(graphic));
   FNextName = name;
-  SetStatus(1, QStringLiteral("Next: ") + DisplayName(FNextName));
+  SetStatus(spNext, QStringLiteral("Next: ") + DisplayName(FNextName));
   if (FShowWhenLoaded) {
     FShowWhenLoaded = false;
     ShowPreloaded();
@@ -171,7 +171,7 @@ void TMainForm::ShowPreloaded() {
     return;
   }
   FCurrentName = FNextName;
-  SetStatus(0, QStringLiteral("Showing: ") + DisplayName(FCurrentName));
+  SetStatus(spShowing, QStringLiteral("Showing: ") + DisplayName(FCurrentName));
   try {
     Veloxa->Start();
   } catch (...) {
@@ -214,11 +214,11 @@ void TMainForm::VeloxaProgress() {
   tbProgress->setValue(Veloxa->Progress());
 }
 
-void TMainForm::SetStatus(int panel, const QString& text) {
+void TMainForm::SetStatus(TStatusPanel panel, const QString& text) {
   StatusPanels[panel]->setText(text);
 }
 
-QString TMainForm::StatusText(int panel) const {
+QString TMainForm::StatusText(TStatusPanel panel) const {
   return StatusPanels[panel]->text();
 }
 

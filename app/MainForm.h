@@ -31,6 +31,10 @@ namespace vx {
 class TPictureLoader;
 class TRadioGroup;
 
+// The panels of the status bar, left to right.
+enum TStatusPanel { spShowing, spNext, spImages, spFolder };
+inline constexpr int kStatusPanels = 4;
+
 class TMainForm : public QMainWindow {
  public:
   // `arguments` are the command-line arguments after the program's name: the first, when
@@ -40,10 +44,55 @@ class TMainForm : public QMainWindow {
             std::unique_ptr<TDialogs> dialogs = MakeQtDialogs(), QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // The components, by the names they are known by.
+  // Handlers. The widgets call them when the user acts; each may also be called directly.
+  void TimerTimer();
+  void VeloxaStart();
+  void VeloxaStop();
+  void VeloxaProgress();
+  void VeloxaDblClick();
+  // Escape leaves full screen and is consumed (key becomes 0); other keys pass on.
+  void FormKeyDown(int& key);
+  void cbStyleChange();
+  void rbProgressAutoClick();
+  void rbProgressManualClick();
+  void edtProgressStepChange();
+  void edtProgressDelayChange();
+  void ckExactTimingClick();
+  void ckThreadedClick();
+  void tbProgressChange();
+  void btnChangePathClick();
+  void tbDisplayIntervalChange();
+  void ckOverDrawClick();
+  void ckCenterClick();
+  void ckStretchClick();
+  void ckProportionalClick();
+  void cbBackgroundModeChange();
+  void btnChangeBackgroundClick();
+  void edtFrameWidthChange();
+  void btnChangeFrameColorClick();
+
+  // The state of the slide show, for a look from outside.
+  const std::vector<std::string>& FileList() const { return FFileList; }
+  const std::string& Folder() const { return FFolder; }
+  const std::string& CurrentName() const { return FCurrentName; }
+  const std::string& NextName() const { return FNextName; }
+  // The next picture is being read.
+  bool Loading() const;
+  // The display covers the screen.
+  bool FullScreen() const { return FFullScreen; }
+  QString StatusText(TStatusPanel panel) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The components, by the names they are known by; each carries its name as its object
+  // name, by which tests find it.
   TVeloxa* Veloxa = nullptr;
   QTimer* Timer = nullptr;  // the display interval
-  QLabel* StatusPanels[4] = {};
+  QLabel* StatusPanels[kStatusPanels] = {};
   QTabWidget* PageControl = nullptr;
   QFrame* Bevel1 = nullptr;
 
@@ -87,51 +136,8 @@ class TMainForm : public QMainWindow {
   QWidget* TabSheet4 = nullptr;  // "Thanks"
   QPlainTextEdit* Memo1 = nullptr;
 
-  // Handlers. The widgets call them when the user acts; each may also be called directly.
-  void TimerTimer();
-  void VeloxaStart();
-  void VeloxaStop();
-  void VeloxaProgress();
-  void VeloxaDblClick();
-  // Escape leaves full screen and is consumed (key becomes 0); other keys pass on.
-  void FormKeyDown(int& key);
-  void cbStyleChange();
-  void rbProgressAutoClick();
-  void rbProgressManualClick();
-  void edtProgressStepChange();
-  void edtProgressDelayChange();
-  void ckExactTimingClick();
-  void ckThreadedClick();
-  void tbProgressChange();
-  void btnChangePathClick();
-  void tbDisplayIntervalChange();
-  void ckOverDrawClick();
-  void ckCenterClick();
-  void ckStretchClick();
-  void ckProportionalClick();
-  void cbBackgroundModeChange();
-  void btnChangeBackgroundClick();
-  void edtFrameWidthChange();
-  void btnChangeFrameColorClick();
-
-  // The state of the slide show, for a look from outside.
-  const std::vector<std::string>& FileList() const { return FFileList; }
-  const std::string& Folder() const { return FFolder; }
-  const std::string& CurrentName() const { return FCurrentName; }
-  const std::string& NextName() const { return FNextName; }
-  // The next picture is being read.
-  bool Loading() const;
-  // The display covers the screen.
-  bool FullScreen() const { return FFullScreen; }
-  QString StatusText(int panel) const;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void CreateComponents();
+  void NameComponents();
   void CreateTransitionTab();
   void CreateLayoutTab();
   void CreateImagesTab();
@@ -148,7 +154,7 @@ class TMainForm : public QMainWindow {
   void UpdateTimer();
   void SetTimerEnabled(bool enabled);
   void SetFullScreen(bool enter);
-  void SetStatus(int panel, const QString& text);
+  void SetStatus(TStatusPanel panel, const QString& text);
 
   std::unique_ptr<TDialogs> FDialogs;
   std::unique_ptr<TPictureLoader> FLoader;
