@@ -1,6 +1,6 @@
 // TMainForm: the main window. The transition display on the right turns into a slide show
 // of one folder's pictures; the settings panel on the left changes how it plays; a
-// double-click on the display switches it to full screen and back.
+// double-click on the display switches it to full screen and back; keys drive the show.
 #pragma once
 
 #include <QMainWindow>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Dialogs.h"
+#include "app/PlayOrder.h"
 #include "control/Veloxa.h"
 
 class QCheckBox;
@@ -21,6 +22,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
@@ -28,20 +30,26 @@ class QTimer;
 
 namespace vx {
 
+class TElidedLabel;
+class TFolderScanner;
 class TPictureLoader;
 class TRadioGroup;
 
 // The panels of the status bar, left to right.
-enum TStatusPanel { spShowing, spNext, spImages, spFolder };
-inline constexpr int kStatusPanels = 4;
+enum TStatusPanel { spShowing, spNext, spImages, spPosition, spFolder };
+inline constexpr int kStatusPanels = 5;
 
 class TMainForm : public QMainWindow {
  public:
-  // `arguments` are the command-line arguments after the program's name: the first, when
-  // there is one, names the picture folder; without any the program's own folder
-  // `programFolder` (with a trailing separator) is opened.
+  // `arguments` are the command-line arguments after the program's name (its options
+  // taken out): the first, when there is one, names the picture folder, or a picture to
+  // show first before the rest of its folder. Without any, the folder remembered in
+  // `settings` is opened, else the program's own folder `programFolder` (with a trailing
+  // separator). The panel's settings are read from `settings` and written back there when
+  // the window closes; without settings nothing is remembered.
   TMainForm(std::vector<std::string> arguments, std::string programFolder,
-            std::unique_ptr<TDialogs> dialogs = MakeQtDialogs(), QWidget* parent = nullptr);
+            std::unique_ptr<TDialogs> dialogs = MakeQtDialogs(), QSettings* settings = nullptr,
+            QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // Handlers. The widgets call them when the user acts; each may also be called directly.
@@ -50,7 +58,10 @@ class TMainForm : public QMainWindow {
   void VeloxaStop();
   void VeloxaProgress();
   void VeloxaDblClick();
-  // Escape leaves full screen and is consumed (key becomes 0); other keys pass on.
+  // The keys of the show; a key it uses is consumed (becomes 0), others pass on. Escape
+  // leaves full screen; F11, F and Enter switch it; Right, Space and Page Down show the next
+  // picture now, Left and Page Up the one shown before; Home and End the first and the last
+  // of the list; P and Pause pause and resume the show.
   void FormKeyDown(int& key);
   void cbStyleChange();
   void rbProgressAutoClick();
@@ -70,6 +81,14 @@ class TMainForm : public QMainWindow {
   void btnChangeBackgroundClick();
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
+  void ckSubfoldersClick();
+  void cbOrderChange();
+
+  // Writes the panel's settings, the folder and the window's place to the settings given at
+  // creation (if any).
+  void SaveSettings();
+  // The window's place came from the settings.
+  bool GeometryRestored() const { return FGeometryRestored; }
 
   // The state of the slide show, for a look from outside.
   const std::vector<std::string>& FileList() const { return FFileList; }
@@ -78,6 +97,10 @@ class TMainForm : public QMainWindow {
   const std::string& NextName() const { return FNextName; }
   // The next picture is being read.
   bool Loading() const;
+  // The folder is being listed.
+  bool Scanning() const;
+  // The show waits for a key to go on by itself.
+  bool Paused() const { return FPaused; }
   // The display covers the screen.
   bool FullScreen() const { return FFullScreen; }
   QString StatusText(TStatusPanel panel) const;
@@ -92,7 +115,7 @@ class TMainForm : public QMainWindow {
   // name, by which tests find it.
   TVeloxa* Veloxa = nullptr;
   QTimer* Timer = nullptr;  // the display interval
-  QLabel* StatusPanels[kStatusPanels] = {};
+  TElidedLabel* StatusPanels[kStatusPanels] = {};
   QTabWidget* PageControl = nullptr;
   QFrame* Bevel1 = nullptr;
 
@@ -133,6 +156,10 @@ class TMainForm : public QMainWindow {
   QLabel* lblDisplayIntervalValue = nullptr;
   QSlider* tbDisplayInterval = nullptr;
 
+  QCheckBox* ckSubfolders = nullptr;
+  QLabel* lblOrder = nullptr;
+  QComboBox* cbOrder = nullptr;
+
   QWidget* TabSheet4 = nullptr;  // "Thanks"
   QPlainTextEdit* Memo1 = nullptr;
 
@@ -145,19 +172,33 @@ class TMainForm : public QMainWindow {
   void ConnectHandlers();
   void FormCreate(const std::vector<std::string>& arguments, const std::string& programFolder);
   void ReadSettingsFromControl();
+  void LoadSettings();
+  void SetMinimumWindowSize();
+  bool KeyBelongsToFocus(int key) const;
 
-  void OpenFolder(const std::string& folder);
+  void OpenPath(const std::string& path);
+  void OpenFolder(const std::string& folder, const std::string& first = std::string());
+  void FolderScanned(std::vector<std::string> names);
   void PreloadNext();
   void PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_ptr error);
   void ShowNext();
   void ShowPreloaded();
+  // Shows `name` of the list as soon as it is read; `historyAt` is its place in the
+  // history when it is gone back or forth to, −1 for a new place.
+  void Jump(const std::string& name, int historyAt);
+  void ShowPrevious();
+  void ShowFirstOrLast(bool last);
+  void SetPaused(bool paused);
   void UpdateTimer();
   void SetTimerEnabled(bool enabled);
   void SetFullScreen(bool enter);
   void SetStatus(TStatusPanel panel, const QString& text);
+  void UpdatePosition();
 
   std::unique_ptr<TDialogs> FDialogs;
+  QSettings* FSettings = nullptr;
   std::unique_ptr<TPictureLoader> FLoader;
+  std::unique_ptr<TFolderScanner> FScanner;
   QWidget* FCentral = nullptr;
   QHBoxLayout* FCentralLayout = nullptr;
 
@@ -169,6 +210,20 @@ class TMainForm : public QMainWindow {
   std::string FLoadingName;
   bool FShowWhenLoaded = false;
   bool FFullScreen = false;
+  bool FPaused = false;
+  bool FGeometryRestored = false;
+  TPlayOrder FPlayOrder;
+  // The folder being listed, whether with its subfolders, and the picture to show first.
+  std::string FScanFolder;
+  std::string FScanFirst;
+  bool FScanSubfolders = false;
+  bool FSubfolders = false;  // the list holds the subfolders' pictures too
+  // What was shown, oldest first, and where in it the picture on show stands (−1: none).
+  std::vector<std::string> FHistory;
+  int FHistoryAt = -1;
+  int FHistoryTarget = -1;
+  std::string FBackgroundFile;  // the background picture chosen, if any  // the place of the
+                                // picture being jumped to; −1 a new one
 };
 
 }  // namespace vx

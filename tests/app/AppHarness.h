@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -40,19 +41,24 @@ namespace vx::test {
 class TFakeDialogs : public TDialogs {
  public:
   std::vector<QString> Warnings;
+  std::vector<QString> Problems;
   std::deque<QString> Folders;
   std::deque<QString> Pictures;
   std::deque<TColor> Colors;
   std::vector<QString> FolderInitials;
   std::vector<QString> PictureTitles;
+  std::vector<QString> PictureFolders;
 
   void Warning(QWidget*, const QString& text) override { Warnings.push_back(text); }
+  void Problem(QWidget*, const QString& text) override { Problems.push_back(text); }
   std::optional<QString> SelectFolder(QWidget*, const QString&, const QString& initial) override {
     FolderInitials.push_back(initial);
     return Take(Folders);
   }
-  std::optional<QString> OpenPicture(QWidget*, const QString& title, const QString&) override {
+  std::optional<QString> OpenPicture(QWidget*, const QString& title, const QString&,
+                                     const QString& folder) override {
     PictureTitles.push_back(title);
+    PictureFolders.push_back(folder);
     return Take(Pictures);
   }
   std::optional<TColor> SelectColor(QWidget*, TColor) override { return Take(Colors); }
@@ -186,15 +192,28 @@ struct TShow : TFormComponents {
   std::unique_ptr<TMainForm> Form;
 
   explicit TShow(const std::vector<std::string>& arguments,
-                 const std::string& programFolder = "/nonexistent-program-folder/")
-      : TShow(Make(arguments, programFolder), 0) {}
+                 const std::string& programFolder = "/nonexistent-program-folder/",
+                 QSettings* settings = nullptr)
+      : TShow(Make(arguments, programFolder, settings), 0) {}
 
   TMainForm& operator*() { return *Form; }
   TMainForm* operator->() { return Form.get(); }
 
+  // A component of the window by its object name.
+  template <class T>
+  T* Child(const char* name) const {
+    return test::Child<T>(*Form, name);
+  }
+
+  // Waits until the folder is listed.
+  ::testing::AssertionResult Scanned() {
+    if (WaitUntil([&] { return !Form->Scanning(); })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the folder was never listed";
+  }
   // Waits until the next picture is read.
   ::testing::AssertionResult Loaded() {
-    if (WaitUntil([&] { return !Form->Loading(); })) return ::testing::AssertionSuccess();
+    if (WaitUntil([&] { return !Form->Scanning() && !Form->Loading(); }))
+      return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the next picture was never read";
   }
   // One turn of the show, as the display-interval timer gives it.
@@ -208,10 +227,12 @@ struct TShow : TFormComponents {
 
  private:
   using TMade = std::pair<TFakeDialogs*, std::unique_ptr<TMainForm>>;
-  static TMade Make(const std::vector<std::string>& arguments, const std::string& programFolder) {
+  static TMade Make(const std::vector<std::string>& arguments, const std::string& programFolder,
+                    QSettings* settings) {
     auto dialogs = std::make_unique<TFakeDialogs>();
     TFakeDialogs* answering = dialogs.get();
-    return {answering, std::make_unique<TMainForm>(arguments, programFolder, std::move(dialogs))};
+    return {answering,
+            std::make_unique<TMainForm>(arguments, programFolder, std::move(dialogs), settings)};
   }
   TShow(TMade made, int)
       : TFormComponents(*made.second), Dialogs(made.first), Form(std::move(made.second)) {
@@ -219,6 +240,8 @@ struct TShow : TFormComponents {
     Veloxa->SetThreaded(false);
     Veloxa->SetExactTiming(false);
     Veloxa->SetStep(100);
+    // The window opens on its folder: the tests begin once it is listed.
+    EXPECT_TRUE(Scanned());
   }
 };
 

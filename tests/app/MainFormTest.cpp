@@ -275,6 +275,7 @@ TEST(MainFormFolder, TheSameFolderTextIsNotScannedAgainButWithASlashItIs) {
 
   show.Dialogs->Folders.push_back(folder.QPath() + "/");
   show.btnChangePath->click();
+  ASSERT_TRUE(show.Scanned());
   EXPECT_EQ(show->FileList().size(), 3u);
   EXPECT_EQ(show->StatusText(spImages), "3 Image(s)");
   EXPECT_EQ(show->StatusText(spFolder), "Folder: " + folder.QPath() + "/");
@@ -295,17 +296,19 @@ TEST(MainFormFolder, AFolderWithoutPicturesIsRefusedWithAWarning) {
   TShow show({good.Path()});
   ASSERT_TRUE(show.Loaded());
   const std::vector<std::string> files = show->FileList();
-  const QString status[4] = {show->StatusText(spShowing), show->StatusText(spNext),
-                             show->StatusText(spImages), show->StatusText(spFolder)};
+  const TStatusPanel panels[] = {spShowing, spNext, spImages, spPosition, spFolder};
+  QString status[kStatusPanels];
+  for (int i = 0; i < kStatusPanels; ++i) status[i] = show->StatusText(panels[i]);
 
   show.Dialogs->Folders.push_back(empty.QPath());
   show.btnChangePath->click();
+  ASSERT_TRUE(show.Scanned());
   ASSERT_EQ(show.Dialogs->Warnings.size(), 1u);
   EXPECT_EQ(show.Dialogs->Warnings[0], empty.QPath() + "\n" + kNoPictures);
   EXPECT_EQ(show->FileList(), files);
   EXPECT_EQ(show->Folder(), good.Path());
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(show->StatusText(TStatusPanel(i)), status[i]) << "panel " << i;
+  for (int i = 0; i < kStatusPanels; ++i)
+    EXPECT_EQ(show->StatusText(panels[i]), status[i]) << "panel " << i;
   // The show goes on with the old folder.
   ASSERT_TRUE(show.Next());
   EXPECT_FALSE(show->CurrentName().empty());
