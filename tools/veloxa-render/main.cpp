@@ -15,6 +15,7 @@
 
 #include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
+#include "picture/PictureFormats.h"
 #include "raster/Errors.h"
 #include "raster/Raster.h"
 #include "tools/veloxa-render/RenderOptions.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
   }
   if (o.Help) {
     std::fputs(kRenderUsage, stdout);
+    // The pictures it reads are the slide show's: one list of extensions.
+    std::string formats;
+    for (const std::string& ext : PictureFileExtensions()) formats += " " + ext;
+    std::printf("FROM and TO may be any picture file it reads:%s\n", formats.c_str());
     return 0;
   }
   if (o.Version) {
