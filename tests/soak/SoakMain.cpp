@@ -58,7 +58,12 @@ class TQuietDialogs : public vx::TDialogs {
   std::optional<QString> SelectFolder(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> OpenPicture(QWidget*, const QString&, const QString&) override {
+  void Problem(QWidget*, const QString& text) override {
+    ++Warnings;
+    std::fprintf(stderr, "pictavia_soak: problem: %s\n", text.toLocal8Bit().constData());
+  }
+  std::optional<QString> OpenPicture(QWidget*, const QString&, const QString&,
+                                     const QString&) override {
     return std::nullopt;
   }
   std::optional<vx::TColor> SelectColor(QWidget*, vx::TColor) override { return std::nullopt; }
