@@ -52,7 +52,9 @@ TEST(HostileShow, BrokenPicturesAreReportedByNameAndLeftOutWhileTheShowGoesOn) {
 
   TReportedErrors errors;
   TShow show({folder.Path().string()});
-  ASSERT_EQ(show->FileList().size(), good.size() + bad.size());
+  // Every file was listed: the folder is listed off the GUI thread, so by now the first
+  // broken pictures may already have been read, reported and left out.
+  ASSERT_EQ(show->FileList().size() + errors.Messages().size(), good.size() + bad.size());
   for (int turn = 0; turn < 300 && show->FileList().size() > good.size(); ++turn)
     ASSERT_TRUE(show.Next()) << "turn " << turn;
   std::vector<std::string> left = show->FileList();
