@@ -202,6 +202,8 @@ TEST(Orientation, BrokenExifSegmentsAreIgnored) {
       {"the directory inside the header (a loop)", withBytes(good, tiff + 4, {0, 0, 0, 0}), 1},
       {"the directory at offset 4 (a loop)", withBytes(good, tiff + 4, {4, 0, 0, 0}), 1},
       {"65535 entries claimed, two there", withBytes(good, directory, {0xFF, 0xFF}), 6},
+      {"65535 entries claimed, two there, no orientation",
+       withBytes(withBytes(good, directory, {0xFF, 0xFF}), second, {0x13, 0x01}), 1},
       {"the next directory is itself", withBytes(good, second + 12, {8, 0, 0, 0}), 6},
       {"orientation 0", withBytes(good, second + 8, {0, 0}), 1},
       {"orientation 9", withBytes(good, second + 8, {9, 0}), 1},
