@@ -2,6 +2,8 @@
 // with /usr/bin/time -v) and how close the result comes to a reference (PSNR).
 //
 //   prepare_driver photo OUT.jpg [WxH]            writes the photo-like test picture
+//   prepare_driver fit IN WxH OUT.png             reads the file IN for a WxH box
+//                       (proportional), exactly as veloxa-render --fit WxH reads its pictures
 //   prepare_driver list                           the candidates
 //   prepare_driver CANDIDATE IN.jpg WxH OUT.png [N]
 //                       prepares IN for a WxH box (proportional), N times (default 1),
@@ -19,6 +21,7 @@
 #include "bench/PhotoLike.h"
 #include "bench/PrepareCandidates.h"
 #include "picture/ImageFile.h"
+#include "picture/PictureFit.h"
 
 using namespace vx;
 using namespace vx::bench;
@@ -38,6 +41,7 @@ bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
 int Usage() {
   std::fprintf(stderr,
                "usage: prepare_driver photo OUT.jpg [WxH]\n"
+               "       prepare_driver fit IN WxH OUT.png\n"
                "       prepare_driver list\n"
                "       prepare_driver CANDIDATE IN.jpg WxH OUT.png [N]\n");
   return 2;
@@ -50,6 +54,15 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "list") {
       for (const TCandidate& c : Candidates()) std::printf("%-16s %s\n", c.Name, c.What);
+      return 0;
+    }
+    if (command == "fit" && argc == 5) {
+      TFitBox box;
+      if (!ParseSize(argv[3], box.Width, box.Height)) return Usage();
+      TBitmap out;
+      LoadFittedImageFile(argv[2], box, out);
+      SaveImageFile(argv[4], out);
+      std::printf("%d x %d\n", out.Width(), out.Height());
       return 0;
     }
     if (command == "photo" && (argc == 3 || argc == 4)) {

@@ -56,10 +56,10 @@ void LoadFittedImageFile(const std::string& path, const TFitBox& box, TBitmap& o
 void LoadFittedImageFromBytes(const unsigned char* data, size_t size, const std::string& name,
                               const TFitBox& box, TBitmap& out, TPixel background = 0);
 
-// Makes `picture` `width` × `height` with the smooth reduction used above (Qt's smooth
-// scaling: each new pixel is the average of the part of the picture it covers). A side
-// asked larger than the picture's keeps the picture's size; a picture already of the size
-// is left untouched. Throws EOutOfResources when memory runs out.
+// Makes `picture` `width` × `height` with the smooth reduction used above: each new pixel
+// is the average of the part of the picture it covers, rounded to nearest. A side asked
+// larger than the picture's keeps the picture's size; a picture already of the size is
+// left untouched. Throws EOutOfResources when memory runs out.
 void ReducePicture(TBitmap& picture, int32_t width, int32_t height);
 
 }  // namespace vx

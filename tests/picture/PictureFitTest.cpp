@@ -106,9 +106,9 @@ TEST(PictureFit, APreparedPictureKeepsItsDisplayRectangle) {
 }
 
 // Each new pixel is the average of what it covers: halving a picture whose every pixel has
-// its own colour gives each 2 × 2 block's average (Qt rounds down, so within one level),
-// and halving only the rows leaves the columns where they were. A pixel that went to the
-// wrong place differs by far more.
+// its own colour gives each 2 × 2 block's average rounded to nearest, and halving only the
+// rows leaves the columns where they were. A pixel that went to the wrong place differs by
+// far more.
 TEST(PictureFit, HalvingAveragesEachBlockOfFour) {
   TBitmap original(40, 30);
   test::FillUnique(original, test::kNewTag);
@@ -131,7 +131,7 @@ TEST(PictureFit, HalvingAveragesEachBlockOfFour) {
               sum += original.Pixel(fx * x + dx, fy * y + dy) >> shift & 0xFF;
           const double exact = sum / (fx * fy);
           const int got = int(b.Pixel(x, y) >> shift & 0xFF);
-          if (std::abs(got - exact) > 1.0) ++wrong;
+          if (std::abs(got - exact) > 0.5) ++wrong;
         }
       }
     EXPECT_EQ(wrong, 0);
