@@ -53,6 +53,18 @@ TBytes Encode(const QImage& image, const char* format, int quality = -1, bool pr
   return TBytes(bytes.begin(), bytes.end());
 }
 
+// The JPEG with the Exif segment a camera adds after its start: a big-endian TIFF header and
+// one directory whose one entry says the picture is stored turned (orientation 6).
+TBytes WithExif(const TBytes& jpeg) {
+  const TBytes segment = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0,    0,    'M', 'M',
+                          0,    42,   0, 0,  0,   8,   0,   1,   0x01, 0x12, 0,   3,
+                          0,    0,    0, 1,  0,   6,   0,   0,   0,    0,    0,   0};
+  TBytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), segment.begin(), segment.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
 // An icon directory with the given images, each stored as a BMP without its file header
 // (the double-height form icons use) or, for `png`, as a PNG.
 TBytes Icon(const std::vector<QImage>& images, bool png) {
@@ -160,6 +172,7 @@ int main(int argc, char** argv) {
   Write("jpeg", "progressive.jpg", Encode(Pattern(20, 9), "JPEG", 75, true));
   Write("jpeg", "grey.jpg", Encode(Pattern(9, 17, QImage::Format_Grayscale8), "JPEG", 80));
   Write("jpeg", "tiny.jpg", Encode(Pattern(1, 1), "JPEG", 50));
+  Write("jpeg", "turned.jpg", WithExif(Encode(Pattern(16, 12), "JPEG", 90)));
 
   Write("bmp", "rgb32.bmp", Encode(Pattern(7, 5), "BMP"));
   Write("bmp", "indexed8.bmp", Encode(Pattern(9, 4, QImage::Format_Indexed8), "BMP"));
