@@ -35,7 +35,8 @@ TEST(ScreenSaverOnX11, StaysOffWhileHeldAndComesBackAfter) {
   if (server == nullptr) GTEST_SKIP() << "no X server (Xvfb) can be started here";
   auto saver = TX11SaverState::Open(server->Display());
   ASSERT_NE(saver, nullptr) << "the X server has no MIT-SCREEN-SAVER extension";
-  ASSERT_EQ(server->Tool({"xset", "s", std::to_string(kTimeoutSeconds), "0"}).Status, 0);
+  ASSERT_EQ(server->Tool({"xset", "s", std::to_string(kTimeoutSeconds), "0"}).Status, 0)
+      << "xset (x11-xserver-utils) could not set the screensaver time-out";
 
   // Left alone, the saver comes on: the test can see it.
   ASSERT_TRUE(WaitFor([&] { return saver->On(); }, std::chrono::seconds(30)));
