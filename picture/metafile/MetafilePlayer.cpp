@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "raster/Region.h"
+#include "runtime/QtTypes.h"
 
 namespace vx::metafile {
 
@@ -83,9 +84,13 @@ double ScaleOf(const QTransform& t) {
 }
 
 // Whether the rectangles overlap, counting touching edges (a line has no area).
-bool Overlaps(const QRectF& a, const QRect& b) {
-  return a.right() >= b.left() && a.left() <= b.right() + 1 && a.bottom() >= b.top() &&
-         a.top() <= b.bottom() + 1;
+bool Overlaps(const QRectF& a, const TRect& b) {
+  return a.right() >= b.Left && a.left() <= b.Right && a.bottom() >= b.Top && a.top() <= b.Bottom;
+}
+
+const TRegion& NoPixels() {
+  static const TRegion kEmpty = TRegion::MakeEmpty();
+  return kEmpty;
 }
 
 // Whether the transform stretches one direction more than eight times another (or
@@ -169,7 +174,7 @@ TGdiPlayer::TGdiPlayer(const TPlaySetup& setup)
     : FPainter(setup.Painter),
       FDeviceToDest(setup.DeviceToDest),
       FBaseClip(setup.BaseClip),
-      FBaseBounds(setup.BaseClip.boundingRect()),
+      FBaseBounds(setup.BaseClip ? setup.BaseClip->Bounds() : TRect{0, 0, 0, 0}),
       FPxPerMmX(setup.PxPerMmX),
       FPxPerMmY(setup.PxPerMmY),
       // Fonts need the application's font database; without one, text is left out.
@@ -373,11 +378,11 @@ void TGdiPlayer::Measure(const QRectF& deviceRect) {
 bool TGdiPlayer::Prepare(const QTransform& transform, const QRectF& destBounds) {
   if (!WithinLimit(destBounds) || !Finite(transform)) return false;
   if (!Overlaps(destBounds, FBaseBounds)) return false;
-  const QRegion& clip = CurrentClip();
-  if (clip.isEmpty() || !Overlaps(destBounds, clip.boundingRect())) return false;
+  const TRegion& clip = CurrentClip();
+  if (clip.IsEmpty() || !Overlaps(destBounds, clip.Bounds())) return false;
   if (!FClipApplied) {
     FPainter->resetTransform();
-    FPainter->setClipRegion(clip);
+    FPainter->setClipRegion(ToQRegion(clip));
     FClipApplied = true;
   }
   FPainter->setTransform(transform);
@@ -1098,7 +1103,7 @@ void TGdiPlayer::DrawDib(QRectF dest, QRectF src, const TDib& dib, uint32_t rop)
   }
   // Decode only what shows.
   const QRectF bounds = LogicalToDest().mapRect(dest.normalized());
-  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().boundingRect())) return;
+  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().Bounds())) return;
   DrawImage(dest, src, DecodeDib(dib), mode, 1.0);
 }
 
@@ -1110,7 +1115,7 @@ void TGdiPlayer::AlphaBlend(QRectF dest, QRectF src, const TDib& dib, int consta
     return;
   }
   const QRectF bounds = LogicalToDest().mapRect(dest.normalized());
-  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().boundingRect())) return;
+  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().Bounds())) return;
   DrawImage(dest, src, DecodeDib(dib, perPixel), QPainter::CompositionMode_SourceOver,
             std::clamp(constantAlpha, 0, 255) / 255.0);
 }
@@ -1157,82 +1162,66 @@ void TGdiPlayer::PatBlt(QRectF dest, uint32_t rop) {
 
 // ---- Regions and clipping ----
 
-QRect TGdiPlayer::ToDestRect(const QRectF& r) const {
+TRect TGdiPlayer::ToDestRect(const QRectF& r) const {
   const QRectF n = r.normalized();
   const int l = ClampRound(n.left()), t = ClampRound(n.top());
   const int rr = ClampRound(n.right()), b = ClampRound(n.bottom());
-  if (rr <= l || b <= t) return {};
-  return QRect(QPoint(l, t), QPoint(rr - 1, b - 1));
+  if (rr <= l || b <= t) return {0, 0, 0, 0};
+  return {l, t, rr, b};
 }
 
-QRegion TGdiPlayer::RegionToDest(const TRegionSpec& region) {
+TRegion TGdiPlayer::RegionToDest(const TRegionSpec& region) {
   const QTransform t = region.DeviceUnits ? FDeviceToDest : LogicalToDest();
-  std::vector<pixman_box32_t> boxes;
-  boxes.reserve(region.Rects.size());
-  for (const TRect& r : region.Rects) {
-    const QRect d = ToDestRect(t.mapRect(ToRectF(r)));
-    if (!d.isEmpty()) boxes.push_back({d.left(), d.top(), d.right() + 1, d.bottom() + 1});
-  }
-  // One step from the list: the union comes back in the sorted, banded form that QRegion
-  // takes as it is.
-  const TRegion banded = TRegion::FromBoxes(boxes);
-  std::vector<QRect> rects;
-  for (const pixman_box32_t& b : banded.Boxes())
-    rects.emplace_back(QPoint(b.x1, b.y1), QPoint(b.x2 - 1, b.y2 - 1));
-  QRegion result;
-  if (!rects.empty()) result.setRects(rects.data(), int(rects.size()));
-  return result;
+  std::vector<TRect> rects;
+  rects.reserve(region.Rects.size());
+  for (const TRect& r : region.Rects) rects.push_back(ToDestRect(t.mapRect(ToRectF(r))));
+  return TRegion::FromRects(rects);
 }
 
-const QRegion& TGdiPlayer::CurrentClip() const {
-  return FState.Clip ? *FState.Clip : FBaseClip;
+const TRegion& TGdiPlayer::CurrentClip() const {
+  if (FState.Clip) return *FState.Clip;
+  return FBaseClip ? *FBaseClip : NoPixels();
 }
 
-void TGdiPlayer::SetClip(std::optional<QRegion> clip) {
+void TGdiPlayer::SetClip(TRegion clip) {
   // Kept within the drawable area, so that drawing needs no intersection of its own.
-  if (clip) *clip &= FBaseClip;
-  FState.Clip = std::move(clip);
+  CombineRgn(clip, clip, FBaseClip ? *FBaseClip : NoPixels(), RGN_AND);
+  FState.Clip = std::make_shared<const TRegion>(std::move(clip));
   FClipApplied = false;
 }
 
-void TGdiPlayer::Combine(const QRegion& region, int mode) {
-  QRegion current = CurrentClip();  // a copy to combine
-  switch (mode) {
-    case RGN_AND:
-      current &= region;
-      break;
-    case RGN_OR:
-      current |= region;
-      break;
-    case RGN_XOR:
-      current ^= region;
-      break;
-    case RGN_DIFF:
-      current -= region;
-      break;
-    case RGN_COPY:
-      current = region;
-      break;
-    default:
-      return;
-  }
-  SetClip(current);
+void TGdiPlayer::ResetClip() {
+  FState.Clip.reset();
+  FClipApplied = false;
+}
+
+void TGdiPlayer::Combine(const TRegion& region, int mode) {
+  if (mode < RGN_AND || mode > RGN_COPY) return;
+  TRegion combined = TRegion::MakeEmpty();
+  CombineRgn(combined, mode == RGN_COPY ? region : CurrentClip(), region, mode);
+  SetClip(std::move(combined));
+}
+
+void TGdiPlayer::ClipPainterTo(const TRegion& area) {
+  FPainter->resetTransform();
+  FPainter->setClipRegion(ToQRegion(area));
+  FClipApplied = false;
 }
 
 void TGdiPlayer::IntersectClipRect(QRectF r) {
   if (!Drawing()) return;
-  Combine(QRegion(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_AND);
+  Combine(TRegion::FromRect(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_AND);
 }
 
 void TGdiPlayer::ExcludeClipRect(QRectF r) {
   if (!Drawing()) return;
-  Combine(QRegion(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_DIFF);
+  Combine(TRegion::FromRect(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_DIFF);
 }
 
 void TGdiPlayer::SelectClipRegion(const TRegionSpec* region, int mode) {
   if (!Drawing()) return;
   if (!region) {
-    if (mode == RGN_COPY) SetClip(std::nullopt);
+    if (mode == RGN_COPY) ResetClip();
     return;
   }
   Combine(RegionToDest(*region), mode);
@@ -1242,7 +1231,9 @@ void TGdiPlayer::OffsetClipRgn(QPointF d) {
   if (!Drawing() || !FState.Clip) return;
   const QTransform t = LogicalToDest();
   const QPointF shift = t.map(d) - t.map(QPointF(0, 0));
-  SetClip(FState.Clip->translated(ClampRound(shift.x()), ClampRound(shift.y())));
+  TRegion moved = FState.Clip->Clone();
+  moved.Offset(ClampRound(shift.x()), ClampRound(shift.y()));
+  SetClip(std::move(moved));
 }
 
 void TGdiPlayer::FillRegion(const TRegionSpec& region, const TBrushSpec& brush) {
@@ -1251,16 +1242,15 @@ void TGdiPlayer::FillRegion(const TRegionSpec& region, const TBrushSpec& brush) 
       Measure(region.DeviceUnits ? ToRectF(r) : LogicalToDevice().mapRect(ToRectF(r)));
     return;
   }
-  const QRegion area = RegionToDest(region) & CurrentClip();
-  if (area.isEmpty() || brush.Style == BS_NULL) return;
-  FPainter->resetTransform();
-  FPainter->setClipRegion(area);
-  FClipApplied = false;
+  TRegion area = RegionToDest(region);
+  CombineRgn(area, area, CurrentClip(), RGN_AND);
+  if (area.IsEmpty() || brush.Style == BS_NULL) return;
+  ClipPainterTo(area);
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   FPainter->setOpacity(1.0);
   FPainter->setBackgroundMode(FState.BkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
   FPainter->setBackground(FState.BkColor);
-  FPainter->fillRect(area.boundingRect(), MakeBrush(brush, QTransform()));
+  FPainter->fillRect(ToQRect(area.Bounds()), MakeBrush(brush, QTransform()));
 }
 
 void TGdiPlayer::FrameRegion(const TRegionSpec& region, const TBrushSpec& brush, QSizeF size) {
@@ -1271,18 +1261,23 @@ void TGdiPlayer::FrameRegion(const TRegionSpec& region, const TBrushSpec& brush,
   const QTransform t = LogicalToDest();
   const int w = std::max(1, std::abs(ClampRound(size.width() * std::hypot(t.m11(), t.m12()))));
   const int h = std::max(1, std::abs(ClampRound(size.height() * std::hypot(t.m21(), t.m22()))));
-  const QRegion area = RegionToDest(region);
-  // The frame is the part of the region within w, h of its outside.
-  const QRegion inner = area & area.translated(w, 0) & area.translated(-w, 0) &
-                        area.translated(0, h) & area.translated(0, -h);
-  const QRegion frame = (area - inner) & CurrentClip();
-  if (frame.isEmpty() || brush.Style == BS_NULL) return;
-  FPainter->resetTransform();
-  FPainter->setClipRegion(frame);
-  FClipApplied = false;
+  const TRegion area = RegionToDest(region);
+  // The frame is the part of the region within w, h of its outside: the region less what
+  // stays inside it when moved by w or h in every direction.
+  TRegion inner = area.Clone();
+  for (const TPoint shift : {TPoint{w, 0}, TPoint{-w, 0}, TPoint{0, h}, TPoint{0, -h}}) {
+    TRegion moved = area.Clone();
+    moved.Offset(shift.X, shift.Y);
+    CombineRgn(inner, inner, moved, RGN_AND);
+  }
+  TRegion frame = TRegion::MakeEmpty();
+  CombineRgn(frame, area, inner, RGN_DIFF);
+  CombineRgn(frame, frame, CurrentClip(), RGN_AND);
+  if (frame.IsEmpty() || brush.Style == BS_NULL) return;
+  ClipPainterTo(frame);
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   FPainter->setOpacity(1.0);
-  FPainter->fillRect(frame.boundingRect(), MakeBrush(brush, QTransform()));
+  FPainter->fillRect(ToQRect(frame.Bounds()), MakeBrush(brush, QTransform()));
 }
 
 void TGdiPlayer::InvertRegion(const TRegionSpec& region) {
@@ -1290,14 +1285,13 @@ void TGdiPlayer::InvertRegion(const TRegionSpec& region) {
     FillRegion(region, TBrushSpec{});
     return;
   }
-  const QRegion area = RegionToDest(region) & CurrentClip();
-  if (area.isEmpty()) return;
-  FPainter->resetTransform();
-  FPainter->setClipRegion(area);
-  FClipApplied = false;
+  TRegion area = RegionToDest(region);
+  CombineRgn(area, area, CurrentClip(), RGN_AND);
+  if (area.IsEmpty()) return;
+  ClipPainterTo(area);
   FPainter->setOpacity(1.0);
   FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
-  FPainter->fillRect(area.boundingRect(), Qt::white);
+  FPainter->fillRect(ToQRect(area.Bounds()), Qt::white);
 }
 
 void TGdiPlayer::PaintRegion(const TRegionSpec& region) {
@@ -1361,13 +1355,19 @@ void TGdiPlayer::SelectClipPath(int mode) {
     QPainterPath dest = FDeviceToDest.map(FPath);
     dest.setFillRule(FState.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     // Cut the path to the drawable area first: making a region visits every row.
-    QRegion region;
+    TRegion region = TRegion::MakeEmpty();
     if (!dest.isEmpty() && WithinLimit(dest.controlPointRect())) {
       QPainterPath area;
-      area.addRect(QRectF(FBaseBounds).adjusted(-1, -1, 1, 1));
+      area.addRect(ToRectF(FBaseBounds).adjusted(-1, -1, 1, 1));
       dest = dest.intersected(area);
-      for (const QPolygonF& polygon : dest.toFillPolygons())
-        region |= QRegion(polygon.toPolygon(), dest.fillRule());
+      const int fill = dest.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE;
+      std::vector<TPoint> points;
+      for (const QPolygonF& polygon : dest.toFillPolygons()) {
+        points.clear();
+        for (const QPointF& p : polygon) points.push_back({ClampRound(p.x()), ClampRound(p.y())});
+        const TRegion part = CreatePolygonRgn(points.data(), int32_t(points.size()), fill);
+        CombineRgn(region, region, part, RGN_OR);
+      }
     }
     Combine(region, mode);
   }

@@ -17,7 +17,6 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
-#include <QRegion>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "picture/metafile/MetafileDib.h"
+#include "raster/Region.h"
 #include "raster/Types.h"
 
 namespace vx::metafile {
@@ -154,7 +154,8 @@ enum TArcKind { akArc, akArcTo, akChord, akPie };
 struct TPlaySetup {
   QPainter* Painter = nullptr;  // null: follow and check the records, draw nothing
   QTransform DeviceToDest;      // device units to painter pixels
-  QRegion BaseClip;             // the painter pixels the metafile may draw on
+  // The painter pixels the metafile may draw on; shared, never changed.
+  std::shared_ptr<const TRegion> BaseClip;
   double PxPerMmX = 96 / 25.4;  // the device's resolution, for the metric mapping modes
   double PxPerMmY = 96 / 25.4;
   int MapMode = MM_TEXT;  // the mapping the first record starts from
@@ -282,7 +283,9 @@ class TGdiPlayer {
     int StretchMode = 1;  // BLACKONWHITE
     int ArcDirection = AD_COUNTERCLOCKWISE;
     QPointF Position{0, 0};
-    std::optional<QRegion> Clip;  // painter pixels within the base clip; none: unclipped
+    // Painter pixels within the base clip; none: unclipped. Regions are never changed once
+    // made, so saved states share them.
+    std::shared_ptr<const TRegion> Clip;
   };
 
   const QTransform& LogicalToDevice();
@@ -304,17 +307,20 @@ class TGdiPlayer {
   void DrawImage(QRectF dest, QRectF src, const QImage& image, QPainter::CompositionMode mode,
                  double opacity);
 
-  // Clip helpers, all in painter pixels.
-  QRect ToDestRect(const QRectF& r) const;
-  QRegion RegionToDest(const TRegionSpec& region);
-  const QRegion& CurrentClip() const;
-  void SetClip(std::optional<QRegion> clip);
-  void Combine(const QRegion& region, int mode);
+  // Clip helpers, all in painter pixels. The clip algebra is the region engine's; the
+  // result meets the painter as one QRegion when drawing needs it.
+  TRect ToDestRect(const QRectF& r) const;
+  TRegion RegionToDest(const TRegionSpec& region);
+  const TRegion& CurrentClip() const;
+  void SetClip(TRegion clip);
+  void ResetClip();
+  void Combine(const TRegion& region, int mode);
+  void ClipPainterTo(const TRegion& area);
 
   QPainter* FPainter;
   QTransform FDeviceToDest;
-  QRegion FBaseClip;
-  QRect FBaseBounds;
+  std::shared_ptr<const TRegion> FBaseClip;
+  TRect FBaseBounds;
   double FPxPerMmX, FPxPerMmY;
   TDcState FState;
   std::vector<TDcState> FSaved;
