@@ -13,9 +13,11 @@
 
 #include "app/Main.h"
 #include "app/Splash.h"
+#include "raster/HeapSettings.h"
 #include "runtime/Application.h"
 
 int main(int argc, char** argv) {
+  vx::TuneHeapForFrames();
   try {
     vx::TApplication app(argc, argv);
     // The program's title: the one message boxes carry.

@@ -16,6 +16,7 @@
 #include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
 #include "raster/Errors.h"
+#include "raster/HeapSettings.h"
 #include "raster/Raster.h"
 #include "tools/veloxa-render/RenderOptions.h"
 
@@ -67,6 +68,7 @@ int Run(const TRenderOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeapForFrames();
   // Qt's picture readers warn on standard error about what they cannot read ("libpng
   // error: …"); the program's own message says it, in the one line it promises.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
