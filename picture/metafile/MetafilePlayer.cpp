@@ -996,9 +996,17 @@ void TGdiPlayer::Text(QPointF ref, const QString& text, const std::vector<double
         }
       };
       if (useDx) {
+        // Each character at the place its advances give it, except that one with no advance
+        // belongs to the glyph before it: a ligature ("fi" has its whole advance on the "f"),
+        // a combining accent, or the second half of a surrogate pair. Such a group is drawn
+        // as one run, so that the font joins it as the writer's font did.
         double x = x0;
         for (qsizetype i = 0; i < text.size();) {
-          const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+          qsizetype n = 1;
+          while (i + n < text.size() &&
+                 (dx[size_t(i + n)] == 0 || (text[i + n].isLowSurrogate() &&
+                                             text[i + n - 1].isHighSurrogate())))
+            ++n;
           run(QPointF(x, base), text.mid(i, n));
           for (qsizetype j = 0; j < n; ++j) x += dx[size_t(i + j)] * k;
           i += n;
