@@ -1,6 +1,7 @@
 // Enhanced metafiles: a header record, then records of 32-bit type and size whose bitmaps
 // and strings are found through offsets from the record's start.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +68,7 @@ enum : uint32_t {
   EMR_ARCTO = 55,
   EMR_POLYDRAW = 56,
   EMR_SETARCDIRECTION = 57,
+  EMR_SETMITERLIMIT = 58,
   EMR_BEGINPATH = 59,
   EMR_ENDPATH = 60,
   EMR_CLOSEFIGURE = 61,
@@ -438,6 +440,18 @@ void TEmfPlayback::ExtCreatePen(TByteReader& r) {
   const uint32_t brushStyle = r.U32();
   pen.Color = Color(r.U32());
   if (brushStyle == BS_NULL) pen.Style = (pen.Style & ~PS_STYLE_MASK) | PS_NULL;
+  // The hatch, then the entries of a user style. Writers leave both out of pens without
+  // one, so a record that ends here is whole.
+  if ((pen.Style & PS_STYLE_MASK) == PS_USERSTYLE && r.Left() >= 8) {
+    r.U32();
+    const uint32_t count = r.U32();
+    r.Need(uint64_t(count) * 4, "the pen's dash lengths");
+    // The platform takes at most 16 entries.
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t entry = r.U32();
+      if (i < 16) pen.Dashes.push_back(entry);
+    }
+  }
   FObjects[index] = pen;
 }
 
@@ -663,6 +677,14 @@ void TEmfPlayback::Record(uint32_t type, TByteReader& r) {
     case EMR_SETARCDIRECTION:
       P.SetArcDirection(int(r.U32()));
       break;
+    case EMR_SETMITERLIMIT: {
+      // An integer by the format; some writers store the platform's float instead.
+      const uint32_t bits = r.U32();
+      float asFloat;
+      std::memcpy(&asFloat, &bits, sizeof asFloat);
+      P.SetMiterLimit(bits < 0x10000 ? double(bits) : double(asFloat));
+      break;
+    }
     case EMR_BEGINPATH:
       P.BeginPath();
       break;

@@ -323,6 +323,10 @@ void TGdiPlayer::ModifyWorldTransform(const QTransform& t, uint32_t mode) {
   }
 }
 
+void TGdiPlayer::SetMiterLimit(double limit) {
+  if (std::isfinite(limit) && limit >= 1) FState.MiterLimit = std::min(limit, 1e6);
+}
+
 // ---- Saved states ----
 
 void TGdiPlayer::SaveDC() {
@@ -448,14 +452,20 @@ bool TGdiPlayer::SetUpRop2(QColor& color) {
   return true;
 }
 
-QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale) const {
+// `scale` takes the pen's logical units to the painter's; `pixelsPerUnit` takes the
+// painter's units to pixels.
+QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale, double pixelsPerUnit) const {
   uint32_t style = spec.Style & PS_STYLE_MASK;
   if (style == PS_NULL) return QPen(Qt::NoPen);
   // A negative width counts as its size.
   const double width = std::abs(spec.Width) * scale;
   const bool cosmetic = !(width > 0) || (spec.Extended && !(spec.Style & PS_GEOMETRIC));
-  // Plain pens wider than one unit draw solid lines whatever their style.
-  if (!spec.Extended && std::abs(spec.Width) > 1 && style != PS_INSIDEFRAME) style = PS_SOLID;
+  // Plain pens wider than one unit draw solid lines whatever their style, unless they
+  // record an end cap or a join: only geometric pens have those, and their writer meant
+  // the dashes as well.
+  const bool capsOrJoins = (spec.Style & (PS_ENDCAP_MASK | PS_JOIN_MASK)) != 0;
+  if (!spec.Extended && !capsOrJoins && std::abs(spec.Width) > 1 && style != PS_INSIDEFRAME)
+    style = PS_SOLID;
   QPen pen(spec.Color);
   if (cosmetic) {
     pen.setCosmetic(true);
@@ -479,13 +489,35 @@ QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale) const {
       pen.setJoinStyle(Qt::BevelJoin);
       break;
     case PS_JOIN_MITER:
-      pen.setJoinStyle(Qt::MiterJoin);
+      // A mitre longer than the limit becomes a bevel; the painter's SVG mitre does that
+      // and measures its limit as the metafile does.
+      pen.setJoinStyle(Qt::SvgMiterJoin);
+      pen.setMiterLimit(FState.MiterLimit);
       break;
     default:
       pen.setJoinStyle(Qt::RoundJoin);
       break;
   }
-  if (cosmetic) {
+  if (style == PS_USERSTYLE) {
+    if (!spec.Dashes.empty()) {
+      // The painter takes dashes in pen widths, a pixel for a cosmetic pen. An odd count
+      // runs through the entries twice, dashes and gaps changing places the second time.
+      const double unit = cosmetic ? (spec.Style & PS_GEOMETRIC ? scale * pixelsPerUnit
+                                                                : ScaleOf(FDeviceToDest))
+                                   : 1 / std::abs(spec.Width);
+      QList<qreal> pattern;
+      double total = 0;
+      for (int pass = 0; pass < (spec.Dashes.size() % 2 ? 2 : 1); ++pass)
+        for (const double entry : spec.Dashes) {
+          // Qt takes no empty dash; a tiny one draws what an empty one does.
+          pattern.append(std::clamp(entry * unit, 1e-3, 1e6));
+          total += pattern.back();
+        }
+      // Dashes far below a pixel would only blur into a line, at great cost.
+      const double penPixels = cosmetic ? 1 : width * pixelsPerUnit;
+      if (std::isfinite(total) && total * penPixels >= 1) pen.setDashPattern(pattern);
+    }
+  } else if (cosmetic) {
     // One-pixel pens use the platform's dash lengths in pixels.
     switch (style) {
       case PS_DASH:
@@ -589,14 +621,18 @@ void TGdiPlayer::DrawPathWith(const QPainterPath& source, const QTransform& tran
   }
   path.setFillRule(FState.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   QRectF bounds = t.mapRect(path.controlPointRect());
-  const double grow = (hasPen ? std::abs(FState.Pen.Width) * penScale * ScaleOf(t) : 0) + 2;
+  // A mitre reaches out as far as its limit lets it.
+  const bool mitred = (FState.Pen.Style & PS_JOIN_MASK) == PS_JOIN_MITER;
+  const double reach = mitred ? std::max(1.0, FState.MiterLimit / 2) : 1.0;
+  const double grow =
+      (hasPen ? std::abs(FState.Pen.Width) * penScale * ScaleOf(t) * reach : 0) + 2;
   bounds.adjust(-grow, -grow, grow, grow);
   if (!Prepare(t, bounds)) return;
   QColor penColor = FState.Pen.Color;
   if (!SetUpRop2(penColor)) return;
   QPen pen(Qt::NoPen);
   if (hasPen) {
-    pen = MakePen(FState.Pen, penScale);
+    pen = MakePen(FState.Pen, penScale, ScaleOf(t));
     pen.setColor(penColor);
   }
   QBrush brush(Qt::NoBrush);

@@ -111,6 +111,9 @@ struct TPenSpec {
   double Width = 0;  // logical units; 0 is one device pixel
   QColor Color = Qt::black;
   bool Extended = false;  // from ExtCreatePen: dashes and caps as given, whatever the width
+  // PS_USERSTYLE: dash, gap, dash, … in logical units for a geometric pen, in device units
+  // for a cosmetic one.
+  std::vector<double> Dashes;
 };
 
 struct TBrushSpec {
@@ -204,6 +207,9 @@ class TGdiPlayer {
   void SetRop2(int rop) { FState.Rop2 = rop; }
   void SetStretchBltMode(int mode) { FState.StretchMode = mode; }
   void SetArcDirection(int dir) { FState.ArcDirection = dir; }
+  // The longest mitre a join may have, as a multiple of the pen's width, measured from the
+  // inside corner of the join to its tip. Values below 1 are refused.
+  void SetMiterLimit(double limit);
   const std::vector<QRgb>& Palette() const;
 
   // Lines and shapes, in logical units.
@@ -282,6 +288,7 @@ class TGdiPlayer {
     int Rop2 = R2_COPYPEN;
     int StretchMode = 1;  // BLACKONWHITE
     int ArcDirection = AD_COUNTERCLOCKWISE;
+    double MiterLimit = 10;
     QPointF Position{0, 0};
     // Painter pixels within the base clip; none: unclipped. Regions are never changed once
     // made, so saved states share them.
@@ -299,7 +306,7 @@ class TGdiPlayer {
   void Measure(const QRectF& deviceRect);
   bool Prepare(const QTransform& transform, const QRectF& destBounds);
   bool SetUpRop2(QColor& color);
-  QPen MakePen(const TPenSpec& pen, double scale) const;
+  QPen MakePen(const TPenSpec& pen, double scale, double pixelsPerUnit) const;
   QBrush MakeBrush(const TBrushSpec& brush, const QTransform& transform) const;
   void DrawPathWith(const QPainterPath& path, const QTransform& transform, double penScale,
                     bool fill, bool stroke);
