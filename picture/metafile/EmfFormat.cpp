@@ -1,11 +1,13 @@
 // Enhanced metafiles: a header record, then records of 32-bit type and size whose bitmaps
 // and strings are found through offsets from the record's start.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "picture/metafile/EmfPlus.h"
 #include "picture/metafile/MetafileFormats.h"
 
 namespace vx::metafile {
@@ -69,6 +71,7 @@ enum : uint32_t {
   EMR_POLYDRAW = 56,
   EMR_SETARCDIRECTION = 57,
   EMR_SETMITERLIMIT = 58,
+  EMR_GDICOMMENT = 70,
   EMR_BEGINPATH = 59,
   EMR_ENDPATH = 60,
   EMR_CLOSEFIGURE = 61,
@@ -217,7 +220,7 @@ TGdiObject StockObject(uint32_t index) {
 
 class TEmfPlayback {
  public:
-  explicit TEmfPlayback(TGdiPlayer& player) : P(player) {}
+  explicit TEmfPlayback(TGdiPlayer& player) : P(player), FPlus(player) {}
   void Record(uint32_t type, TByteReader& r);
 
  private:
@@ -253,6 +256,7 @@ class TEmfPlayback {
   void CreateFont(TByteReader& r);
 
   TGdiPlayer& P;
+  TEmfPlusPlayback FPlus;
   std::unordered_map<uint32_t, TGdiObject> FObjects;
   TGdiObject FStock;
 };
@@ -763,11 +767,17 @@ void TEmfPlayback::Record(uint32_t type, TByteReader& r) {
     case EMR_EXTTEXTOUTW:
       Text(type, r);
       break;
+    case EMR_GDICOMMENT: {
+      // A comment is never a reason to refuse a picture: one that claims more than its
+      // record holds is read as far as it goes.
+      const uint32_t size = r.U32();
+      FPlus.Comment(r.Sub(r.Pos(), std::min<uint64_t>(size, r.Left())));
+      break;
+    }
     default:
-      // Comments (including EMF+ records), brush origins (patterns lie on the pixel grid
-      // of the destination), palettes being changed, colour management,
-      // masks and parallelogram blits, flood fills, OpenGL, escapes, and anything
-      // unknown: nothing to draw.
+      // Brush origins (patterns lie on the pixel grid of the destination), palettes
+      // being changed, colour management, masks and parallelogram blits, flood fills,
+      // OpenGL, escapes, and anything unknown: nothing to draw.
       break;
   }
 }

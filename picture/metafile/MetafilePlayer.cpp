@@ -380,7 +380,7 @@ void TGdiPlayer::Measure(const QRectF& deviceRect) {
 }
 
 bool TGdiPlayer::Prepare(const QTransform& transform, const QRectF& destBounds) {
-  if (!WithinLimit(destBounds) || !Finite(transform)) return false;
+  if (FMuted || !WithinLimit(destBounds) || !Finite(transform)) return false;
   if (!Overlaps(destBounds, FBaseBounds)) return false;
   const TRegion& clip = CurrentClip();
   if (clip.IsEmpty() || !Overlaps(destBounds, clip.Bounds())) return false;
@@ -909,6 +909,24 @@ void TGdiPlayer::AngleArc(QPointF centre, double radius, double startDeg, double
   FState.Position = last;
 }
 
+void TGdiPlayer::FillDevicePath(const QPainterPath& device, QColor color, bool antialias) {
+  if (FInPath || device.isEmpty()) return;
+  if (!Drawing()) {
+    Measure(device.controlPointRect());
+    return;
+  }
+  const bool muted = FMuted;
+  FMuted = false;
+  if (Prepare(FDeviceToDest, FDeviceToDest.mapRect(device.controlPointRect()))) {
+    FPainter->setRenderHint(QPainter::Antialiasing, antialias);
+    FPainter->setPen(Qt::NoPen);
+    FPainter->setBrush(color);
+    FPainter->drawPath(device);
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+  }
+  FMuted = muted;
+}
+
 void TGdiPlayer::SetPixel(QPointF p, QColor color) {
   const QPointF d = LogicalToDevice().map(p);
   const QRectF pixel(std::floor(d.x()), std::floor(d.y()), 1, 1);
@@ -1286,6 +1304,7 @@ void TGdiPlayer::FillRegion(const TRegionSpec& region, const TBrushSpec& brush) 
       Measure(region.DeviceUnits ? ToRectF(r) : LogicalToDevice().mapRect(ToRectF(r)));
     return;
   }
+  if (FMuted) return;
   TRegion area = RegionToDest(region);
   CombineRgn(area, area, CurrentClip(), RGN_AND);
   if (area.IsEmpty() || brush.Style == BS_NULL) return;
@@ -1302,6 +1321,7 @@ void TGdiPlayer::FrameRegion(const TRegionSpec& region, const TBrushSpec& brush,
     FillRegion(region, brush);
     return;
   }
+  if (FMuted) return;
   const QTransform t = LogicalToDest();
   const int w = std::max(1, std::abs(ClampRound(size.width() * std::hypot(t.m11(), t.m12()))));
   const int h = std::max(1, std::abs(ClampRound(size.height() * std::hypot(t.m21(), t.m22()))));
@@ -1329,6 +1349,7 @@ void TGdiPlayer::InvertRegion(const TRegionSpec& region) {
     FillRegion(region, TBrushSpec{});
     return;
   }
+  if (FMuted) return;
   TRegion area = RegionToDest(region);
   CombineRgn(area, area, CurrentClip(), RGN_AND);
   if (area.IsEmpty()) return;

@@ -245,6 +245,12 @@ class TGdiPlayer {
   void AlphaBlend(QRectF dest, QRectF src, const TDib& dib, int constantAlpha, bool perPixel);
   void PatBlt(QRectF dest, uint32_t rop);
 
+  // Fills a path in device units with a colour, blending it by the colour's alpha.
+  void FillDevicePath(const QPainterPath& device, QColor color, bool antialias);
+  // While muted the records are followed but nothing is drawn: for GDI records that tell
+  // again what EMF+ records drew.
+  void SetMuted(bool muted) { FMuted = muted; }
+
   // Regions.
   void FillRegion(const TRegionSpec& region, const TBrushSpec& brush);
   void FrameRegion(const TRegionSpec& region, const TBrushSpec& brush, QSizeF size);
@@ -340,6 +346,7 @@ class TGdiPlayer {
   bool FFigureOpen = false;
   QPainterPath FPath;
   bool FHaveFonts;
+  bool FMuted = false;
 };
 
 }  // namespace vx::metafile
