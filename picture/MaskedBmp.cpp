@@ -107,8 +107,8 @@ bool DecodeMaskedBmp(const unsigned char* data, size_t size, const std::string& 
   const int64_t width = int32_t(Le32(data + 18)), height = int32_t(Le32(data + 22));
   const uint64_t w = uint64_t(width), h = uint64_t(height < 0 ? -height : height);
   if (width <= 0 || h == 0)
-    Fail(name, "the BMP header gives the size " + std::to_string(width) + " x " +
-                   std::to_string(height));
+    Fail(name,
+         "the BMP header gives the size " + std::to_string(width) + " x " + std::to_string(height));
   if (w * h > kMaxBitmapPixels)
     Fail(name, "the picture is " + std::to_string(w) + " x " + std::to_string(h) +
                    " pixels, more than the limit of " + std::to_string(kMaxBitmapPixels) +
@@ -117,9 +117,9 @@ bool DecodeMaskedBmp(const unsigned char* data, size_t size, const std::string& 
   // masks and colour table.
   uint64_t offset = Le32(data + 10);
   if (offset < 14 + uint64_t(l.InfoSize)) {
-    const uint64_t masks = l.InfoSize != 40 || l.Compression == BI_RGB        ? 0
-                           : l.Compression == BI_ALPHABITFIELDS ? 16
-                                                                : 12;
+    const uint64_t masks = l.InfoSize != 40 || l.Compression == BI_RGB ? 0
+                           : l.Compression == BI_ALPHABITFIELDS        ? 16
+                                                                       : 12;
     offset = 14 + uint64_t(l.InfoSize) + masks + uint64_t(Le32(data + 46)) * 4;
   }
   const uint64_t stride = (w * uint64_t(l.BitCount) + 31) / 32 * 4;

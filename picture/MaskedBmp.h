@@ -24,7 +24,6 @@ bool IsMaskedBmp(const unsigned char* head, size_t size);
 // pixel's opacity is 0, which is what writers that do not fill it leave). Returns whether
 // any pixel is less than opaque. Throws EInvalidGraphic naming `name` when the file is
 // broken; checks every size against the bytes before it reads them.
-bool DecodeMaskedBmp(const unsigned char* data, size_t size, const std::string& name,
-                     TBitmap& out);
+bool DecodeMaskedBmp(const unsigned char* data, size_t size, const std::string& name, TBitmap& out);
 
 }  // namespace vx

@@ -45,12 +45,12 @@ enum : uint16_t {
 };
 
 // Record flags.
-constexpr uint16_t kDualFlag = 0x0001;          // header: the GDI records draw the picture too
-constexpr uint16_t kSolidColor = 0x8000;        // the brush id is an ARGB colour
-constexpr uint16_t kCompressed = 0x4000;        // points and rectangles as 16-bit integers
-constexpr uint16_t kRelative = 0x0800;          // points as offsets from the one before
-constexpr uint16_t kAppend = 0x2000;            // transforms: applied after the world transform
-constexpr uint16_t kObjectContinues = 0x8000;   // objects: more of it in the next record
+constexpr uint16_t kDualFlag = 0x0001;         // header: the GDI records draw the picture too
+constexpr uint16_t kSolidColor = 0x8000;       // the brush id is an ARGB colour
+constexpr uint16_t kCompressed = 0x4000;       // points and rectangles as 16-bit integers
+constexpr uint16_t kRelative = 0x0800;         // points as offsets from the one before
+constexpr uint16_t kAppend = 0x2000;           // transforms: applied after the world transform
+constexpr uint16_t kObjectContinues = 0x8000;  // objects: more of it in the next record
 constexpr uint32_t kObjectBrush = 1;
 constexpr uint32_t kBrushSolidColor = 0;
 constexpr int kUnitDisplay = 1, kUnitPoint = 3, kUnitInch = 4, kUnitDocument = 5,

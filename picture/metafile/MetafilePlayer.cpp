@@ -502,9 +502,9 @@ QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale, double pixelsPerUni
     if (!spec.Dashes.empty()) {
       // The painter takes dashes in pen widths, a pixel for a cosmetic pen. An odd count
       // runs through the entries twice, dashes and gaps changing places the second time.
-      const double unit = cosmetic ? (spec.Style & PS_GEOMETRIC ? scale * pixelsPerUnit
-                                                                : ScaleOf(FDeviceToDest))
-                                   : 1 / std::abs(spec.Width);
+      const double unit =
+          cosmetic ? (spec.Style & PS_GEOMETRIC ? scale * pixelsPerUnit : ScaleOf(FDeviceToDest))
+                   : 1 / std::abs(spec.Width);
       QList<qreal> pattern;
       double total = 0;
       for (int pass = 0; pass < (spec.Dashes.size() % 2 ? 2 : 1); ++pass)
@@ -624,8 +624,7 @@ void TGdiPlayer::DrawPathWith(const QPainterPath& source, const QTransform& tran
   // A mitre reaches out as far as its limit lets it.
   const bool mitred = (FState.Pen.Style & PS_JOIN_MASK) == PS_JOIN_MITER;
   const double reach = mitred ? std::max(1.0, FState.MiterLimit / 2) : 1.0;
-  const double grow =
-      (hasPen ? std::abs(FState.Pen.Width) * penScale * ScaleOf(t) * reach : 0) + 2;
+  const double grow = (hasPen ? std::abs(FState.Pen.Width) * penScale * ScaleOf(t) * reach : 0) + 2;
   bounds.adjust(-grow, -grow, grow, grow);
   if (!Prepare(t, bounds)) return;
   QColor penColor = FState.Pen.Color;
@@ -1058,8 +1057,8 @@ void TGdiPlayer::Text(QPointF ref, const QString& text, const std::vector<double
         for (qsizetype i = 0; i < text.size();) {
           qsizetype n = 1;
           while (i + n < text.size() &&
-                 (dx[size_t(i + n)] == 0 || (text[i + n].isLowSurrogate() &&
-                                             text[i + n - 1].isHighSurrogate())))
+                 (dx[size_t(i + n)] == 0 ||
+                  (text[i + n].isLowSurrogate() && text[i + n - 1].isHighSurrogate())))
             ++n;
           run(QPointF(x, base), text.mid(i, n));
           for (qsizetype j = 0; j < n; ++j) x += dx[size_t(i + j)] * k;

@@ -28,7 +28,7 @@ void Put32(TBytes& b, uint32_t v) {
 
 struct TMasked {
   int W, H;
-  int Bits;            // 16 or 32
+  int Bits;              // 16 or 32
   uint32_t Compression;  // 0 plain 5-5-5, 3 bitfields, 6 bitfields with opacity
   uint32_t HeaderSize;   // 40 (masks after it), 56 or 124 (masks inside)
   uint32_t Masks[4];     // red, green, blue, opacity
@@ -45,8 +45,10 @@ TBytes MakeMasked(const TMasked& m) {
     while (row.size() % 4) row.push_back(0);
     pixels.insert(pixels.end(), row.begin(), row.end());
   }
-  const uint32_t masksAfter =
-      m.HeaderSize == 40 ? (m.Compression == 3 ? 12 : m.Compression == 6 ? 16 : 0) : 0;
+  const uint32_t masksAfter = m.HeaderSize == 40 ? (m.Compression == 3   ? 12
+                                                    : m.Compression == 6 ? 16
+                                                                         : 0)
+                                                 : 0;
   const uint32_t offset = 14 + m.HeaderSize + masksAfter;
   TBytes b{'B', 'M'};
   Put32(b, offset + uint32_t(pixels.size()));
@@ -93,7 +95,8 @@ TEST(MaskedBmp, ChannelsAreWidenedByRepeatingTheirTopBits) {
       {"5-6-5 in a version 5 header",
        {64, 3, 16, 3, 124, {0xF800, 0x07E0, 0x001F, 0}, false, ramp(s565, b565)},
        {5, 6, 5}},
-      {"4-4-4", {64, 3, 16, 3, 56, {0x0F00, 0x00F0, 0x000F, 0}, false, ramp(s444, b444)},
+      {"4-4-4",
+       {64, 3, 16, 3, 56, {0x0F00, 0x00F0, 0x000F, 0}, false, ramp(s444, b444)},
        {4, 4, 4}},
       {"10-10-10 in 32 bits",
        {1024, 3, 32, 3, 40, {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, false, ramp(s101010, b101010)},
@@ -127,8 +130,10 @@ TEST(MaskedBmp, ChannelsAreWidenedByRepeatingTheirTopBits) {
 
 TEST(MaskedBmp, OpacityIsLaidOverTheBackgroundUnlessNoPixelHasAny) {
   // 1-5-5-5 with opacity: the left half transparent, the right half opaque white.
-  TMasked bmp{8, 2, 16, 3, 124, {0x7C00, 0x03E0, 0x001F, 0x8000}, false,
-              [](int x, int) { return x < 4 ? 0x7FFFu : 0xFFFFu; }};
+  TMasked bmp{8,     2,
+              16,    3,
+              124,   {0x7C00, 0x03E0, 0x001F, 0x8000},
+              false, [](int x, int) { return x < 4 ? 0x7FFFu : 0xFFFFu; }};
   hostile::TScratchFolder folder("masked-alpha");
   const TBytes bytes = MakeMasked(bmp);
   TBitmap file, memory, transparent;
@@ -151,8 +156,10 @@ TEST(MaskedBmp, OpacityIsLaidOverTheBackgroundUnlessNoPixelHasAny) {
 }
 
 TEST(MaskedBmp, BrokenFilesAreRefusedByName) {
-  const TMasked bmp{20, 10, 16, 3, 40, {0xF800, 0x07E0, 0x001F, 0}, false,
-                    [](int x, int y) { return uint32_t(x * y); }};
+  const TMasked bmp{20,    10,
+                    16,    3,
+                    40,    {0xF800, 0x07E0, 0x001F, 0},
+                    false, [](int x, int y) { return uint32_t(x * y); }};
   const TBytes whole = MakeMasked(bmp);
   struct TCase {
     const char* Name;

@@ -39,8 +39,8 @@ int Channel(TPixel p, int i) {
   for (int i = 0; i < 3; ++i) {
     const int want = (Channel(color, i) * alpha + Channel(over, i) * (255 - alpha)) / 255;
     if (std::abs(Channel(got, i) - want) > slack)
-      return ::testing::AssertionFailure() << std::hex << "0x" << got << " channel " << i
-                                           << " wants " << std::dec << want;
+      return ::testing::AssertionFailure()
+             << std::hex << "0x" << got << " channel " << i << " wants " << std::dec << want;
   }
   return ::testing::AssertionSuccess();
 }
@@ -110,10 +110,8 @@ TEST(WrittenBy, InkscapeDrawingsKeepTheirDashesCapsAndJoins) {
   // The EMF keeps the writer's own dash lengths; the WMF could only say "dashed".
   TBitmap b;
   Show("inkscape-shapes.emf", b);
-  for (const int x : {35, 65, 95})
-    EXPECT_EQ(b.Pixel(x, 80) & 0xFFFFFF, kUnder) << x;
-  for (const int x : {29, 41, 50, 71})
-    EXPECT_EQ(b.Pixel(x, 80) & 0xFFFFFF, 0xCC0000u) << x;
+  for (const int x : {35, 65, 95}) EXPECT_EQ(b.Pixel(x, 80) & 0xFFFFFF, kUnder) << x;
+  for (const int x : {29, 41, 50, 71}) EXPECT_EQ(b.Pixel(x, 80) & 0xFFFFFF, 0xCC0000u) << x;
 }
 
 // The widest stretch of columns left … right − 1 without ink in rows top … bottom − 1.

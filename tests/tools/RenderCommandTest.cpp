@@ -143,9 +143,9 @@ TEST_F(RenderCommand, ErrorsGiveOneLineAndTheirStatus) {
 
 TEST_F(RenderCommand, MetafilesAndIconsAreDrawnOverWhiteAtTheirNaturalSize) {
   const std::string dir = std::string(VX_WRITTEN_BY_DIR) + "/";
-  const TResult r = Run("--style 5 --progress 0,100 -o " + Quote(Path("f%03d.png")) + " " +
-                        Quote(dir + "inkscape-shapes.wmf") + " " +
-                        Quote(dir + "libreoffice-drawing.emf"));
+  const TResult r =
+      Run("--style 5 --progress 0,100 -o " + Quote(Path("f%03d.png")) + " " +
+          Quote(dir + "inkscape-shapes.wmf") + " " + Quote(dir + "libreoffice-drawing.emf"));
   ASSERT_EQ(r.Status, 0) << r.Err;
   TBitmap from, to;
   LoadImageFile(Path("f000.png"), from);
@@ -191,8 +191,8 @@ TEST_F(RenderCommand, APictureWithoutASizeIsRefusedByName) {
       .write(reinterpret_cast<const char*>(emf.data()), std::streamsize(emf.size()));
   TBitmap a(4, 4);
   SaveImageFile(Path("a.png"), a);
-  const TResult r = Run("--progress 50 -o x.png " + Quote(Path("a.png")) + " " +
-                        Quote(Path("empty.emf")));
+  const TResult r =
+      Run("--progress 50 -o x.png " + Quote(Path("a.png")) + " " + Quote(Path("empty.emf")));
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Err, "veloxa-render: Cannot read picture \"" + Path("empty.emf") +
                        "\": the picture has no size\n");

@@ -38,7 +38,8 @@ class TCountedBitmap : public TBitmapGraphic {
 };
 
 TEST(RenderPictures, AFileGivenTwiceIsReadOnce) {
-  TPicture::RegisterFileFormat("vxcount", "Counted", [] { return std::make_unique<TCountedBitmap>(); });
+  TPicture::RegisterFileFormat("vxcount", "Counted",
+                               [] { return std::make_unique<TCountedBitmap>(); });
   const fs::path dir = fs::temp_directory_path() / ("vx-render-once-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   TBitmap a(6, 4), b(3, 2);

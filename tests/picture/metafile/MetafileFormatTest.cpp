@@ -475,8 +475,9 @@ TEST(WindowsMetafile, ASizeFieldThatIsOffDoesNotHideWholeRecords) {
         Load(b, "cut.wmf");
         ADD_FAILURE() << "loaded";
       } catch (const EInvalidGraphic& e) {
-        EXPECT_NE(std::string(e.what()).find("\"cut.wmf\": the file is truncated: its header gives"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("\"cut.wmf\": the file is truncated: its header gives"),
+            std::string::npos)
             << e.what();
       }
     }
