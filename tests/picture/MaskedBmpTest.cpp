@@ -11,20 +11,14 @@
 #include "picture/ImageFile.h"
 #include "raster/Errors.h"
 #include "tests/hostile/HostileFiles.h"
+#include "tests/picture/metafile/MetafileWriter.h"
 
 namespace vx {
 namespace {
 
 using hostile::TBytes;
-
-void Put16(TBytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void Put32(TBytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
+using test::Put16;
+using test::Put32;
 
 struct TMasked {
   int W, H;
