@@ -453,7 +453,7 @@ TEST(WindowsMetafile, ASizeFieldThatIsOffDoesNotHideWholeRecords) {
       {"too large, no end record", true,
        [&](TBytes& b) {
          Poke32(b, header, uint32_t(b.size() / 2));
-         b.resize(b.size() - 6);
+         b.erase(b.end() - 6, b.end());  // erase: GCC 12 warns on a shrinking resize here
        },
        false},
       // Too large, and the last record runs past the end.
