@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "app/Splash.h"
+#include "raster/HeapSettings.h"
 #include "runtime/Application.h"
 
 namespace {
@@ -30,6 +31,7 @@ bool DisplayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::TuneHeapForFrames();
   const vx::TCommandLine command =
       vx::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.Action) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "effects/VXEffect.h"
+#include "raster/HeapSettings.h"
 
 using namespace vx;
 
@@ -120,6 +121,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeapForFrames();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TRatioReporter reporter;

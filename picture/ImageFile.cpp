@@ -23,6 +23,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "picture/MaskedBmp.h"
 #include "picture/Orientation.h"
 #include "raster/Errors.h"
 
@@ -451,11 +452,63 @@ void ImageToBitmap(QImage image, const std::string& name, TBitmap& out, TPixel b
   CopyRows(image, name, out, 0);
 }
 
+// Lays the pixels of a masked BMP (opacity in the top byte) over the background.
+void FlattenOver(TBitmap& bitmap, TPixel background) {
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    TPixel* row = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < bitmap.Width(); ++x) {
+      const TPixel p = row[x];
+      const unsigned a = p >> 24;
+      if (a == 255) {
+        row[x] = p & 0x00FFFFFFu;
+        continue;
+      }
+      auto mix = [a, p, background](int shift) {
+        return ((((p >> shift) & 0xFF) * a + ((background >> shift) & 0xFF) * (255 - a) + 127) /
+                255)
+               << shift;
+      };
+      row[x] = mix(16) | mix(8) | mix(0);
+    }
+  }
+}
+
+// Multiplies the colours of a masked BMP by their opacity, as AlphaBlend takes them.
+void Premultiply(TBitmap& bitmap) {
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    TPixel* row = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < bitmap.Width(); ++x) {
+      const TPixel p = row[x];
+      const unsigned a = p >> 24;
+      if (a == 255) continue;
+      auto scale = [a, p](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
+      row[x] = TPixel(a) << 24 | scale(16) | scale(8) | scale(0);
+    }
+  }
+}
+
+// Decodes the file when it is a BMP whose pixels are packed by colour masks; false when it
+// is not one.
+bool ReadMaskedBmp(const std::string& path, TBitmap& out) {
+  const std::vector<unsigned char> head = ReadFileBytes(path, kMaskedBmpHeadBytes);
+  if (!IsMaskedBmp(head.data(), head.size())) return false;
+  const std::vector<unsigned char> data = ReadFileBytes(path, kMaxFileBytes + 1);
+  if (data.size() > kMaxFileBytes)
+    Fail(path, "the file is larger than " + std::to_string(kMaxFileBytes) +
+                   " bytes, more than any picture we can show");
+  DecodeMaskedBmp(data.data(), data.size(), path, out);
+  return true;
+}
+
 }  // namespace
 
 void LoadImageFile(const std::string& path, TBitmap& out, TPixel background,
                    const TLeastSize& least) {
   if (ReadJpeg(path, out, least)) return;
+  if (ReadMaskedBmp(path, out)) {
+    FlattenOver(out, background);
+    return;
+  }
   ImageToBitmap(ReadFileWithQt(path), path, out, background);
 }
 
@@ -467,6 +520,11 @@ void LoadImageFromBytes(const unsigned char* data, size_t size, const std::strin
     return;
   }
   CheckBmp(data, size, size, name);
+  if (IsMaskedBmp(data, size)) {
+    DecodeMaskedBmp(data, size, name, out);
+    FlattenOver(out, background);
+    return;
+  }
   ImageToBitmap(ReadBytesWithQt(data, size, name), name, out, background);
 }
 
@@ -476,6 +534,10 @@ void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
       TPixel* row = out.ScanLine(y);
       for (int32_t x = 0; x < out.Width(); ++x) row[x] |= 0xFF000000u;
     }
+    return;
+  }
+  if (ReadMaskedBmp(path, out)) {
+    Premultiply(out);
     return;
   }
   const QImage image = ReadFileWithQt(path);

@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets into the folder named by the first argument:
 // one subfolder per target, each with a few small pictures (or argument strings) drawn
-// here, covering the forms the readers know.
+// here, covering the forms the readers know, and the pictures of tests/data/written-by.
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,5 +209,13 @@ int main(int argc, char** argv) {
     Write("emf", "drawing.emf", emf.Finish());
   }
   RegionSeeds();
+  // And the files other programs wrote, each for the reader of its kind.
+  for (const fs::directory_entry& entry : fs::directory_iterator(VX_WRITTEN_BY_DIR)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".bmp" && ext != ".ico" && ext != ".wmf" && ext != ".emf") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const TBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Write(ext.substr(1), entry.path().filename().string(), bytes);
+  }
   return 0;
 }

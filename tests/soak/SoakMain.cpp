@@ -32,6 +32,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "raster/HeapSettings.h"
 #include "runtime/Application.h"
 #include "tests/picture/metafile/MetafileWriter.h"
 
@@ -114,6 +115,7 @@ void MakePictures(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::TuneHeapForFrames();
   int transitions = 1000;
   bool judgeMemory = true;
   for (int i = 1; i < argc; ++i) {

@@ -17,8 +17,9 @@
 #include "picture/ImageFile.h"
 #include "picture/PictureFormats.h"
 #include "raster/Errors.h"
-#include "raster/Raster.h"
+#include "raster/HeapSettings.h"
 #include "tools/veloxa-render/RenderOptions.h"
+#include "tools/veloxa-render/RenderPictures.h"
 
 using namespace vx;
 
@@ -43,16 +44,9 @@ void WriteRaw(const TBitmap& frame) {
 }
 
 int Run(const TRenderOptions& o) {
-  TBitmap from, picture;
-  LoadImageFile(o.From, from);
-  LoadImageFile(o.To, picture);
-  const int32_t W = picture.Width(), H = picture.Height();
-  // The old frame has the new picture's size; a FROM of another size is stretched to it.
-  TBitmap oldFrame(W, H), screen(W, H);
-  if (from.Width() == W && from.Height() == H)
-    oldFrame.Assign(from);
-  else
-    StretchBlt(oldFrame, 0, 0, W, H, from, 0, 0, from.Width(), from.Height());
+  TBitmap oldFrame, picture;
+  ReadRenderPictures(o.From, o.To, oldFrame, picture);
+  TBitmap screen(picture.Width(), picture.Height());
 
   const auto pattern = o.Output == "-" ? std::nullopt : TFramePattern::Parse(o.Output);
   for (int p : o.Progress) {
@@ -68,6 +62,7 @@ int Run(const TRenderOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeapForFrames();
   // Qt's picture readers warn on standard error about what they cannot read ("libpng
   // error: …"); the program's own message says it, in the one line it promises.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
