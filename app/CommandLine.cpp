@@ -16,6 +16,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return result;
     } else if (options && a == "--reset-settings") {
       result.ResetSettings = true;
+    } else if (options && a == "--full-screen") {
+      result.FullScreen = true;
     } else if (options && a.size() > 1 && a[0] == '-') {
       result.Action = TCommandLine::caUsageError;
       result.Error = "unknown option " + a;
@@ -31,20 +33,25 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return result;
 }
 
-std::string UsageText() {
-  return "usage: pictavia [--reset-settings] [FOLDER | PICTURE]\n"
+std::string UsageText(const std::string& defaultFolder) {
+  const std::string fallback =
+      defaultFolder.empty() ? std::string("its sample pictures") : defaultFolder;
+  return "usage: pictavia [--full-screen] [--reset-settings] [FOLDER | PICTURE]\n"
          "\n"
          "Shows the pictures of FOLDER one after another, each change animated by one of\n"
          "172 transition styles. Given a PICTURE, shows it first, then the rest of its\n"
-         "folder. Without either, opens the folder shown last (or its own folder).\n"
+         "folder. Without either, opens the folder shown last, else\n" +
+         fallback +
          "\n"
+         "\n"
+         "  --full-screen     start in full screen\n"
          "  --reset-settings  forget the remembered settings and start from the defaults\n"
          "  -h, --help        show this text\n"
          "  -V, --version     show the version\n"
          "\n"
          "Keys: Right, Space or Page Down: next picture; Left or Page Up: the one before;\n"
          "Home, End: first, last; P or Pause: pause and resume; F11, F or Enter: full\n"
-         "screen on and off; Escape: leave full screen.\n";
+         "screen on and off; Escape: leave full screen; I: caption on and off.\n";
 }
 
 std::string VersionText() {

@@ -14,6 +14,8 @@ struct TCommandLine {
   std::string Path;
   // Forget the remembered settings and start from the defaults.
   bool ResetSettings = false;
+  // Start in full screen.
+  bool FullScreen = false;
   // For caUsageError: what is wrong.
   std::string Error;
 };
@@ -22,8 +24,9 @@ struct TCommandLine {
 // whose name begins with a dash can be named.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The text --help prints.
-std::string UsageText();
+// The text --help prints; `defaultFolder`, when given, is named as the folder opened
+// without an argument.
+std::string UsageText(const std::string& defaultFolder = std::string());
 
 // The text --version prints.
 std::string VersionText();

@@ -32,6 +32,7 @@
 #include "app/FolderScanner.h"
 #include "app/PictureLoader.h"
 #include "app/RadioGroup.h"
+#include "app/ScreenChoice.h"
 #include "raster/Random.h"
 #include "runtime/Application.h"
 
@@ -82,6 +83,7 @@ TMainForm::~TMainForm() {
   Timer->stop();
   FScanner.reset();
   FLoader.reset();
+  ReleaseDesktop();
   // The display may be a window of its own (full screen): it goes first, and tells nobody.
   Veloxa->removeEventFilter(this);
   Veloxa->OnStart = nullptr;
@@ -327,6 +329,7 @@ void TMainForm::SetPaused(bool paused) {
 
 void TMainForm::UpdateTimer() {
   SetTimerEnabled(!Veloxa->Busy() && rbProgressAuto->isChecked() && !FFileList.empty() && !FPaused);
+  UpdateScreenSaver();
 }
 
 void TMainForm::SetTimerEnabled(bool enabled) {
@@ -372,6 +375,7 @@ void TMainForm::UpdatePosition() {
   if (at != TPlayOrder::npos) text = QStringLiteral("%1 of %2").arg(at + 1).arg(FFileList.size());
   if (FPaused) text += text.isEmpty() ? QStringLiteral("Paused") : QStringLiteral(", paused");
   SetStatus(spPosition, text);
+  UpdateCaption();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -412,6 +416,9 @@ void TMainForm::FormKeyDown(int& key) {
     case Qt::Key_Pause:
       SetPaused(!FPaused);
       break;
+    case Qt::Key_I:
+      ckCaption->toggle();
+      break;
     default:
       return;
   }
@@ -435,7 +442,7 @@ bool TMainForm::KeyBelongsToFocus(int key) const {
 
 void TMainForm::SetFullScreen(bool enter) {
   if (enter && !FFullScreen) {
-    QScreen* target = screen();
+    QScreen* target = FullScreenTarget(this, FScreenName);
     Veloxa->setFocus();
     FFullScreen = true;
     Veloxa->SetBgMode(bmNone);
@@ -446,23 +453,19 @@ void TMainForm::SetFullScreen(bool enter) {
     FCentralLayout->removeWidget(Veloxa);
     Veloxa->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     Veloxa->setWindowTitle(windowTitle());
-    if (target != nullptr) {
-      Veloxa->setScreen(target);
-      Veloxa->setGeometry(target->geometry());
-    }
-    Veloxa->setCursor(Qt::BlankCursor);
-    Veloxa->showFullScreen();
+    ShowFullScreenOn(Veloxa, target);
     Veloxa->raise();
     Veloxa->activateWindow();
     Veloxa->setFocus();
+    FullScreenEntered();
   } else if (!enter && FFullScreen) {
+    FullScreenLeft();
     Veloxa->setParent(FCentral, Qt::Widget);
     FCentralLayout->addWidget(Veloxa, 1);
     FFullScreen = false;
     Veloxa->SetBgMode(TBackgroundMode(std::max(cbBackgroundMode->currentIndex(), 0)));
     Veloxa->SetFrameWidth(edtFrameWidth->value());
     Veloxa->setToolTip(QStringLiteral("Double click for FULL SCREEN"));
-    Veloxa->unsetCursor();
     Veloxa->show();
     activateWindow();
     // The keys of the show go on working in the window.
@@ -519,6 +522,9 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
   Guarded([this] { SetFullScreen(false); });
   Guarded([this] { SaveSettings(); });
+  // The program ends with its main window: the screensaver is let go now, while the
+  // message to the desktop can still be sent.
+  Guarded([this] { ReleaseDesktop(); });
   QMainWindow::closeEvent(event);
 }
 

@@ -32,8 +32,12 @@ namespace vx {
 
 class TElidedLabel;
 class TFolderScanner;
+class TFullScreenCursor;
+class TFullScreenHint;
 class TPictureLoader;
 class TRadioGroup;
+class TScreenSaverInhibitor;
+class TShowCaption;
 
 // The panels of the status bar, left to right.
 enum TStatusPanel { spShowing, spNext, spImages, spPosition, spFolder };
@@ -45,8 +49,8 @@ class TMainForm : public QMainWindow {
   // taken out): the first, when there is one, names the picture folder, or a picture to
   // show first before the rest of its folder. Without any, the folder remembered in
   // `settings` is opened, else the program's own folder `programFolder` (with a trailing
-  // separator). The panel's settings are read from `settings` and written back there when
-  // the window closes; without settings nothing is remembered.
+  // separator: the folder to fall back on). The panel's settings are read from `settings` and
+  // written back there when the window closes; without settings nothing is remembered.
   TMainForm(std::vector<std::string> arguments, std::string programFolder,
             std::unique_ptr<TDialogs> dialogs = MakeQtDialogs(), QSettings* settings = nullptr,
             QWidget* parent = nullptr);
@@ -61,7 +65,7 @@ class TMainForm : public QMainWindow {
   // The keys of the show; a key it uses is consumed (becomes 0), others pass on. Escape
   // leaves full screen; F11, F and Enter switch it; Right, Space and Page Down show the next
   // picture now, Left and Page Up the one shown before; Home and End the first and the last
-  // of the list; P and Pause pause and resume the show.
+  // of the list; P and Pause pause and resume the show; I shows and hides the caption.
   void FormKeyDown(int& key);
   void cbStyleChange();
   void rbProgressAutoClick();
@@ -83,6 +87,12 @@ class TMainForm : public QMainWindow {
   void btnChangeFrameColorClick();
   void ckSubfoldersClick();
   void cbOrderChange();
+  void ckCaptionClick();
+  void cbScreenChange();
+
+  // Full screen on and off: the display covers the chosen screen (or the window's), above
+  // everything, without frame, background or tip; the cursor hides while the mouse is still.
+  void SetFullScreen(bool enter);
 
   // Writes the panel's settings, the folder and the window's place to the settings given at
   // creation (if any).
@@ -103,6 +113,8 @@ class TMainForm : public QMainWindow {
   bool Paused() const { return FPaused; }
   // The display covers the screen.
   bool FullScreen() const { return FFullScreen; }
+  // The screensaver is asked to stay off: a show runs (automatic, not paused, pictures).
+  bool ScreenSaverHeldOff() const;
   QString StatusText(TStatusPanel panel) const;
 
  protected:
@@ -159,6 +171,9 @@ class TMainForm : public QMainWindow {
   QCheckBox* ckSubfolders = nullptr;
   QLabel* lblOrder = nullptr;
   QComboBox* cbOrder = nullptr;
+  QCheckBox* ckCaption = nullptr;
+  QLabel* lblScreen = nullptr;  // the screen choice shows only where there are several
+  QComboBox* cbScreen = nullptr;
 
   QWidget* TabSheet4 = nullptr;  // "Thanks"
   QPlainTextEdit* Memo1 = nullptr;
@@ -191,9 +206,20 @@ class TMainForm : public QMainWindow {
   void SetPaused(bool paused);
   void UpdateTimer();
   void SetTimerEnabled(bool enabled);
-  void SetFullScreen(bool enter);
   void SetStatus(TStatusPanel panel, const QString& text);
   void UpdatePosition();
+
+  // The show's manners on the desktop (MainFormDesktop.cpp).
+  void CreateDesktopComponents();
+  void ConnectDesktopHandlers();
+  void LoadDesktopSettings();
+  void SaveDesktopSettings();
+  void UpdateScreenSaver();
+  void UpdateCaption();
+  void FillScreenList();
+  void FullScreenEntered();
+  void FullScreenLeft();
+  void ReleaseDesktop();
 
   std::unique_ptr<TDialogs> FDialogs;
   QSettings* FSettings = nullptr;
@@ -221,9 +247,15 @@ class TMainForm : public QMainWindow {
   // What was shown, oldest first, and where in it the picture on show stands (−1: none).
   std::vector<std::string> FHistory;
   int FHistoryAt = -1;
-  int FHistoryTarget = -1;
-  std::string FBackgroundFile;  // the background picture chosen, if any  // the place of the
-                                // picture being jumped to; −1 a new one
+  int FHistoryTarget = -1;      // the place of the picture being jumped to; −1 a new one
+  std::string FBackgroundFile;  // the background picture chosen, if any
+
+  TScreenSaverInhibitor* FScreenSaver = nullptr;
+  TFullScreenCursor* FCursor = nullptr;
+  TFullScreenHint* FHint = nullptr;
+  TShowCaption* FCaption = nullptr;
+  // The screen chosen for full screen, by name; empty: the window's own.
+  QString FScreenName;
 };
 
 }  // namespace vx

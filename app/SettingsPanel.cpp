@@ -177,6 +177,7 @@ void TMainForm::CreateComponents() {
   CreateLayoutTab();
   CreateImagesTab();
   CreateThanksTab();
+  CreateDesktopComponents();
   PageControl->setCurrentWidget(TabSheet1);
   NameComponents();
 
@@ -236,6 +237,9 @@ void TMainForm::NameComponents() {
       {ckSubfolders, "ckSubfolders"},
       {lblOrder, "lblOrder"},
       {cbOrder, "cbOrder"},
+      {ckCaption, "ckCaption"},
+      {lblScreen, "lblScreen"},
+      {cbScreen, "cbScreen"},
       {TabSheet4, "TabSheet4"},
       {Memo1, "Memo1"},
   };
@@ -347,6 +351,14 @@ void TMainForm::CreateImagesTab() {
       {QStringLiteral("Random"), QStringLiteral("In order"), QStringLiteral("Shuffle")});
   Place(cbOrder, 60, 152, 141);
   lblOrder->setBuddy(cbOrder);
+
+  ckCaption =
+      Place(new QCheckBox(QStringLiteral("Show caption (name, 3 of 14)"), TabSheet3), 8, 188);
+  ckCaption->setToolTip(QStringLiteral("The picture's file name and place in a corner (key I)"));
+  lblScreen = Place(new QLabel(QStringLiteral("Full screen on:"), TabSheet3), 8, 220);
+  cbScreen = new QComboBox(TabSheet3);
+  Place(cbScreen, 8, 236, 193);
+  lblScreen->setBuddy(cbScreen);
 }
 
 void TMainForm::SetMinimumWindowSize() {
@@ -423,6 +435,9 @@ void TMainForm::ConnectHandlers() {
           guarded(&TMainForm::btnChangeFrameColorClick));
   connect(ckSubfolders, &QCheckBox::toggled, this, guarded(&TMainForm::ckSubfoldersClick));
   connect(cbOrder, &QComboBox::currentIndexChanged, this, guarded(&TMainForm::cbOrderChange));
+  connect(ckCaption, &QCheckBox::toggled, this, guarded(&TMainForm::ckCaptionClick));
+  connect(cbScreen, &QComboBox::currentIndexChanged, this, guarded(&TMainForm::cbScreenChange));
+  ConnectDesktopHandlers();
   // The keys of the show work from the start.
   Veloxa->setFocus();
 }
@@ -655,6 +670,7 @@ void TMainForm::LoadSettings() {
     } catch (const std::exception&) {
     }
   }
+  LoadDesktopSettings();
   FFolder = QFile::encodeName(s.value(QStringLiteral("images/folder")).toString()).toStdString();
   FGeometryRestored = restoreGeometry(s.value(QStringLiteral("window/geometry")).toByteArray());
 }
@@ -681,6 +697,7 @@ void TMainForm::SaveSettings() {
   s.setValue(QStringLiteral("images/order"), cbOrder->currentIndex());
   if (!FFolder.empty()) s.setValue(QStringLiteral("images/folder"), DisplayName(FFolder));
   s.setValue(QStringLiteral("window/geometry"), saveGeometry());
+  SaveDesktopSettings();
   s.sync();
 }
 

@@ -1,10 +1,13 @@
 // The program body: a splash window over the desktop while the main window is made, then
 // the slide show until the main window closes.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DefaultFolder.h"
 #include "app/MainForm.h"
 #include "app/Splash.h"
 #include "raster/HeapSettings.h"
@@ -28,6 +32,18 @@ bool DisplayAvailable() {
          !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// Where the show looks without a folder: `programFolder` is the program's own, with a
+// trailing separator.
+std::string DefaultFolder(const std::string& programFolder) {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return vx::DefaultPictureFolder(programFolder, VX_SAMPLES_FROM_PROGRAM,
+                                  QFile::encodeName(pictures).toStdString());
+}
+
+std::string ProgramFolder() {
+  return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + '/';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,9 +51,12 @@ int main(int argc, char** argv) {
   const vx::TCommandLine command =
       vx::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.Action) {
-    case vx::TCommandLine::caHelp:
-      std::fputs(vx::UsageText().c_str(), stdout);
+    case vx::TCommandLine::caHelp: {
+      // No window, but the program's own place, to name the folder it would open.
+      QCoreApplication core(argc, argv);
+      std::fputs(vx::UsageText(DefaultFolder(ProgramFolder())).c_str(), stdout);
       return 0;
+    }
     case vx::TCommandLine::caVersion:
       std::fputs(vx::VersionText().c_str(), stdout);
       return 0;
@@ -58,6 +77,12 @@ int main(int argc, char** argv) {
     vx::TApplication app(argc, argv);
     // The program's title: the one message boxes carry.
     QCoreApplication::setApplicationName(QStringLiteral("TVeloxa Demo"));
+    // The desktop matches the windows to the desktop entry (and so to its icon and name);
+    // the built-in icon stands in where the icon theme has none, as before installing.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pictavia.Pictavia"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.pictavia.Pictavia"),
+                         QIcon(QStringLiteral(":/icons/org.pictavia.Pictavia.png"))));
 
     // The settings live where the desktop keeps programs' settings (~/.config/pictavia/).
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("pictavia"),
@@ -74,9 +99,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::vector<std::string> path;
     if (!command.Path.empty()) path.push_back(command.Path);
-    std::string programFolder =
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    programFolder += '/';
+    const std::string programFolder = DefaultFolder(ProgramFolder());
 
     std::unique_ptr<vx::TMainForm> mainForm;
     {
@@ -92,6 +115,7 @@ int main(int argc, char** argv) {
       mainForm->move(frame.topLeft());
     }
     mainForm->show();
+    if (command.FullScreen) mainForm->SetFullScreen(true);
     const int status = app.exec();
     mainForm.reset();
     return status;

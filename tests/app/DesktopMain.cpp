@@ -1,6 +1,8 @@
-// The tests of full screen's helpers run inside the program's application object on Qt's
-// offscreen platform, given two screens side by side so that a choice of screen means
-// something.
+// The tests of full screen's helpers and of the main window's use of them run inside the
+// program's application object on Qt's offscreen platform, given two screens side by side so
+// that a choice of screen means something, and a private session bus (started before the
+// application object, so that Qt's session bus is that one) where the tests offer fake
+// desktop services.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,9 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "runtime/Application.h"
+#include "tests/app/DesktopMain.h"
+#include "tests/runtime/PrivateSessionBus.h"
+
+namespace vx::test {
+std::string PrivateBusProblem;
+}  // namespace vx::test
 
 int main(int argc, char** argv) {
   std::string config;
@@ -28,6 +37,12 @@ int main(int argc, char** argv) {
     }
   }
   ::testing::InitGoogleTest(&argc, argv);
+  std::unique_ptr<vx::test::TPrivateSessionBus> bus;
+  if (!::testing::GTEST_FLAG(list_tests)) {
+    bus = vx::test::TPrivateSessionBus::Start(vx::test::PrivateBusProblem);
+    // Never the user's own desktop: without a bus of its own the program has none at all.
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus != nullptr ? bus->Address().c_str() : "disabled:", 1);
+  }
   int result = 0;
   {
     vx::TApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -391,6 +392,16 @@ TEST(ShowWindow, AtItsSmallestNothingIsCutAndTheStyleListShowsWholeNames) {
     widest =
         std::max(widest, show.cbStyle->fontMetrics().horizontalAdvance(show.cbStyle->itemText(i)));
   EXPECT_GE(show.cbStyle->view()->sizeHintForColumn(0), widest);
+}
+
+TEST(ShowWindow, WithOneScreenThereIsNoChoiceOfScreen) {
+  ASSERT_EQ(QGuiApplication::screens().size(), 1);
+  TShow show({});
+  show->show();
+  show.PageControl->setCurrentIndex(2);  // "Images", where the choice would be
+  EXPECT_TRUE(show.Child<QCheckBox>("ckCaption")->isVisible());
+  EXPECT_FALSE(show.Child<QComboBox>("cbScreen")->isVisible());
+  EXPECT_FALSE(show.Child<QLabel>("lblScreen")->isVisible());
 }
 
 TEST(ShowWindow, TheBackgroundDialogOpensInThePicturesFolder) {
