@@ -437,6 +437,9 @@ void TMainForm::ConnectHandlers() {
   connect(cbOrder, &QComboBox::currentIndexChanged, this, guarded(&TMainForm::cbOrderChange));
   connect(ckCaption, &QCheckBox::toggled, this, guarded(&TMainForm::ckCaptionClick));
   connect(cbScreen, &QComboBox::currentIndexChanged, this, guarded(&TMainForm::cbScreenChange));
+  // Also a choice of the entry already shown: it stands in for a remembered screen that is
+  // not attached now, which the user may mean to give up.
+  connect(cbScreen, &QComboBox::activated, this, guarded(&TMainForm::cbScreenChange));
   ConnectDesktopHandlers();
   // The keys of the show work from the start.
   Veloxa->setFocus();

@@ -219,6 +219,27 @@ TEST(MainFormCaption, TheCaptionAndTheScreenAreRemembered) {
   EXPECT_TRUE(WaitUntil([&] { return show.Veloxa->screen()->name() == QStringLiteral("Right"); }));
 }
 
+TEST(MainFormCaption, AScreenThatIsGoneIsKeptUntilAnotherChoice) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("pictavia.conf"));
+  {
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("display/fullScreenScreen"), QStringLiteral("HDMI-9"));
+  }
+  for (bool choose : {false, true}) {
+    SCOPED_TRACE(choose ? "the window's screen chosen" : "no choice");
+    QSettings settings(file, QSettings::IniFormat);
+    TShow show({}, "/nonexistent-program-folder/", &settings);
+    auto* screens = show.Child<QComboBox>("cbScreen");
+    EXPECT_EQ(screens->currentIndex(), 0);     // shown as the window's screen meanwhile
+    if (choose) Q_EMIT screens->activated(0);  // the entry shown, picked by the user
+    show->close();
+    settings.sync();
+    EXPECT_EQ(settings.value(QStringLiteral("display/fullScreenScreen")).toString(),
+              choose ? QString() : QStringLiteral("HDMI-9"));
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Full screen: the hint, the cursor and the screen
 
@@ -311,8 +332,8 @@ TEST(ShowStartFolder, SamplesOfTheInstallThenPicturesBesideTheProgramThenTheUser
   QTemporaryDir root;
   const std::string top = QFile::encodeName(root.path()).toStdString();
   QDir dir(root.path());
-  for (const char* path : {"usr/bin", "usr/share/pictavia/samples", "build/bin", "empty/bin",
-                           "home/Pictures"})
+  for (const char* path :
+       {"usr/bin", "usr/share/pictavia/samples", "build/bin", "empty/bin", "home/Pictures"})
     ASSERT_TRUE(dir.mkpath(QString::fromLatin1(path)));
   // A build: the pictures lie beside the program; a hidden one or a text file does not count.
   QImage picture(8, 8, QImage::Format_RGB32);
