@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/Transition.h"
 #include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
 #include "raster/Errors.h"
@@ -42,24 +43,28 @@ void WriteRaw(const TBitmap& frame) {
 }
 
 int Run(const TRenderOptions& o) {
-  TBitmap from, picture;
+  // The frames are made by the transition object that the control composes with.
+  TTransition transition;
+  TBitmap from;
   LoadImageFile(o.From, from);
-  LoadImageFile(o.To, picture);
-  const int32_t W = picture.Width(), H = picture.Height();
+  LoadImageFile(o.To, transition.Picture());
+  const int32_t W = transition.Picture().Width(), H = transition.Picture().Height();
+  transition.Prepare(W, H);
   // The old frame has the new picture's size; a FROM of another size is stretched to it.
-  TBitmap oldFrame(W, H), screen(W, H);
+  TBitmap& oldFrame = transition.OldFrame();
   if (from.Width() == W && from.Height() == H)
     oldFrame.Assign(from);
   else
     StretchBlt(oldFrame, 0, 0, W, H, from, 0, 0, from.Width(), from.Height());
+  transition.SetStyle(o.Style);
 
   const auto pattern = o.Output == "-" ? std::nullopt : TFramePattern::Parse(o.Output);
   for (int p : o.Progress) {
-    ComposeFrame(o.Style, screen, oldFrame, picture, uint8_t(p));
+    transition.Compose(uint8_t(p));
     if (o.Output == "-")
-      WriteRaw(screen);
+      WriteRaw(transition.Screen());
     else
-      SaveImageFile(pattern ? pattern->Format(p) : o.Output, screen);
+      SaveImageFile(pattern ? pattern->Format(p) : o.Output, transition.Screen());
   }
   return 0;
 }
