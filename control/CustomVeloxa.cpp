@@ -257,12 +257,13 @@ uint32_t TCustomVeloxa::TickCount() const {
 // Qt entry points. Nothing may throw through Qt's frames: errors are reported here.
 
 bool TCustomVeloxa::event(QEvent* e) {
+  // Whatever the timer thread did before posting, the making of the event itself included,
+  // is visible from here on; so even the event's type is read only after this.
+  FPost.Received();
   const int type = int(e->type());
   if (type != WM_TRANSITIONEND && type != WM_TRANSITIONPROGRESS && type != WM_TRANSITIONERROR &&
       type != WM_PRESENTFRAME)
     return QWidget::event(e);
-  // Whatever the timer thread did before posting is visible from here on.
-  FPost.Received();
   if (type == WM_TRANSITIONEND) {
     Guarded([this] {
       if (Busy()) FinishTransition();
