@@ -111,8 +111,8 @@ void TCustomVeloxa::PaintDisplay(TCanvas& Canvas) {
   if (RectVisible(Canvas, D)) {
     SetStretchBltMode(Canvas, COLORONCOLOR);
     FHandOff.Read([&](const TBitmap& frame) {
-      StretchBlt(Canvas, D.Left, D.Top, D.Width(), D.Height(), frame.Canvas(), 0, 0,
-                 FPictureRect.Right, FPictureRect.Bottom, SRCCOPY);
+      StretchBlt(Canvas, D.Left, D.Top, D.Width(), D.Height(), frame.Canvas(), 0, 0, frame.Width(),
+                 frame.Height(), SRCCOPY);
     });
   }
   TRect R = D;
@@ -201,8 +201,8 @@ void TCustomVeloxa::UpdateSurface() {
     // Inside the display rectangle, which is what frame updates ask for: one stretch of the
     // display buffer, no frame and no background.
     FHandOff.Read([&](const TBitmap& frame) {
-      StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, FPictureRect.Right,
-                 FPictureRect.Bottom, SRCCOPY);
+      StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
+                 frame.Height(), SRCCOPY);
     });
     return;
   }
