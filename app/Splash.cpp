@@ -32,9 +32,11 @@ bool CanCaptureScreen() {
 
 TSplashForm::TSplashForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("SplashForm"));
   setFixedSize(kWidth, kHeight);
   move(208, 125);
   Veloxa = new TVeloxa(this);
+  Veloxa->setObjectName(QStringLiteral("Veloxa"));
   Veloxa->setGeometry(0, 0, kWidth, kHeight);
   Veloxa->SetColor(FromQColor(palette().color(QPalette::Window)));
   Veloxa->SetBgMode(bmCentered);
@@ -87,12 +89,16 @@ std::unique_ptr<TSplashForm> ShowSplash(const std::vector<std::string>& argument
          waited.elapsed() < 1000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   splash->repaint();
+  splash->PlayTransition();
+  return splash;
+}
+
+void TSplashForm::PlayTransition() {
   Randomize();
-  splash->Veloxa->SetStyle(Random(172) + 1);
+  Veloxa->SetStyle(Random(172) + 1);
   // Not threaded: the whole transition runs inside Start, with the events processed
   // between its frames.
-  splash->Veloxa->Start();
-  return splash;
+  Veloxa->Start();
 }
 
 }  // namespace vx

@@ -20,8 +20,11 @@ class TSplashForm : public QWidget {
   // display's background, where the platform lets a program read the screen (X11); elsewhere
   // the background stays the window's colour.
   void CaptureBackground();
+  // Reveals the built-in picture with a style chosen at random, to its end.
+  void PlayTransition();
 
-  TVeloxa* Veloxa = nullptr;
+ private:
+  TVeloxa* Veloxa = nullptr;  // object name "Veloxa"
 };
 
 // Creates the splash window. Without command-line arguments it captures the screen behind

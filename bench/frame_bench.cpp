@@ -18,6 +18,7 @@
 
 #include "effects/Transition.h"
 #include "effects/VXEffect.h"
+#include "raster/HeapSettings.h"
 
 using namespace vx;
 
@@ -135,6 +136,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeapForFrames();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TRatioReporter reporter;

@@ -2,6 +2,7 @@
 // painted, and how finished frames reach the surface and the surface the screen. All of it
 // runs on the GUI thread, which alone touches the surface.
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -254,6 +255,16 @@ void TCustomVeloxa::paintEvent(QPaintEvent* e) {
     const QImage image = BitmapImage(std::as_const(FSurface));
     QPainter painter(this);
     for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), image, r);
+    // Qt copies a Format_RGB32 image as it is, our reserved byte included, and takes that
+    // byte for opaque. Into a buffer with an alpha channel (every window under Wayland)
+    // that byte becomes the pixel's alpha: make the painted pixels opaque again, keeping
+    // their colours (black beneath a pixel adds nothing to it).
+    const QPaintDevice* target = painter.paintEngine()->paintDevice();
+    if (target == nullptr || target->devType() != QInternal::Image ||
+        static_cast<const QImage*>(target)->hasAlphaChannel()) {
+      painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+      for (const QRect& r : e->region()) painter.fillRect(r, Qt::black);
+    }
     if (FSurfaceSerial != 0 && e->region().intersects(ToQRect(FDisplayRect)))
       FPresentCounters.FramePainted(FSurfaceSerial, FSurfaceComposedAt);
   });

@@ -23,6 +23,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "picture/MaskedBmp.h"
+#include "picture/Orientation.h"
 #include "raster/Errors.h"
 
 namespace vx {
@@ -104,19 +106,73 @@ std::string FileExtension(const std::string& path) {
   return ext;
 }
 
-void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name, TBitmap& out) {
+namespace {
+
+struct TJpegClient {
+  int Orientation = 0;  // 0 until an Exif segment has been seen
+};
+
+// Reads an APP1 segment in place: the first Exif segment gives the orientation. The source
+// holds the whole file, so a segment that is all there lies in one piece; one cut short by
+// the end of the file is skipped like any other, and libjpeg then reports the early end.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* src = cinfo->src;
+  auto next = [&]() -> unsigned {
+    if (src->bytes_in_buffer == 0) (*src->fill_input_buffer)(cinfo);
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+  };
+  const unsigned high = next();
+  const long length = long(high << 8 | next()) - 2;
+  if (length <= 0) return TRUE;
+  auto* client = static_cast<TJpegClient*>(cinfo->client_data);
+  if (client->Orientation == 0 && src->bytes_in_buffer >= size_t(length))
+    client->Orientation = ExifOrientation(src->next_input_byte, size_t(length));
+  (*src->skip_input_data)(cinfo, length);
+  return TRUE;
+}
+
+// The smallest of libjpeg's scales, M/8 for M = 1 … 8, whose output is at least `least`
+// (given for the upright picture). Leaves the scale at full size when none is smaller.
+void ChooseScale(jpeg_decompress_struct& cinfo, int orientation, const TLeastSize& least) {
+  const bool swap = SwapsAxes(orientation);
+  const int32_t w = int32_t(swap ? cinfo.image_height : cinfo.image_width);
+  const int32_t h = int32_t(swap ? cinfo.image_width : cinfo.image_height);
+  const TPictureSize need = least(w, h);
+  for (unsigned m = 1; m < 8; ++m) {
+    cinfo.scale_num = m;
+    cinfo.scale_denom = 8;
+    jpeg_calc_output_dimensions(&cinfo);
+    const int64_t ow = swap ? cinfo.output_height : cinfo.output_width;
+    const int64_t oh = swap ? cinfo.output_width : cinfo.output_height;
+    if (ow >= need.Width && oh >= need.Height) return;
+  }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = 1;
+}
+
+}  // namespace
+
+void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name, TBitmap& out,
+                const TLeastSize& least) {
   jpeg_decompress_struct cinfo;
   TJpegError err;
+  TJpegClient client;
   std::memset(&cinfo, 0, sizeof cinfo);
   cinfo.err = jpeg_std_error(&err.Mgr);
   err.Mgr.error_exit = JpegErrorExit;
   err.Mgr.emit_message = JpegEmitMessage;
   err.Truncated = false;
   err.Message[0] = 0;
+  // Stored rows of a turned or mirrored picture pass through here on their way to their
+  // upright places; a picture stored upright is decoded straight into the bitmap.
+  std::unique_ptr<TPixel[]> band;
   // Everything with a destructor lives outside the setjmp/longjmp span.
   std::string failure;
   if (setjmp(err.Jump) == 0) {
     jpeg_create_decompress(&cinfo);
+    cinfo.client_data = &client;
+    jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
     jpeg_mem_src(&cinfo, data, (unsigned long)size);
     jpeg_read_header(&cinfo, TRUE);
     if (uint64_t(cinfo.image_width) * cinfo.image_height > kMaxBitmapPixels) {
@@ -127,38 +183,43 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
       // upsampling and the fast integer DCT save only 5-10 % of a decode and blur or fringe
       // sharp colour edges visibly.
       cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+      if (least) ChooseScale(cinfo, client.Orientation, least);
       jpeg_start_decompress(&cinfo);
+      const TOrientationPlacer placer(client.Orientation, int32_t(cinfo.output_width),
+                                      int32_t(cinfo.output_height));
+      constexpr int kRowsAtOnce = 16;
       try {
-        out.SetSize(int32_t(cinfo.output_width), int32_t(cinfo.output_height));
+        out.SetSize(placer.UprightWidth(), placer.UprightHeight());
+        if (placer.Orientation() != 1)
+          band.reset(new TPixel[size_t(kRowsAtOnce) * cinfo.output_width]);
       } catch (const std::exception& e) {
         failure = e.what();
       }
-      // Rows go straight into the bitmap, several per call where the decoder has them.
-      constexpr int kRowsAtOnce = 16;
+      // Rows go straight into the bitmap (or the band), several per call where the decoder
+      // has them.
       JSAMPROW rows[kRowsAtOnce];
       while (failure.empty() && cinfo.output_scanline < cinfo.output_height && !err.Truncated) {
         const int32_t first = int32_t(cinfo.output_scanline);
         const int n = int(std::min<JDIMENSION>(kRowsAtOnce, cinfo.output_height - first));
-        for (int i = 0; i < n; ++i) rows[i] = reinterpret_cast<JSAMPROW>(out.ScanLine(first + i));
+        for (int i = 0; i < n; ++i)
+          rows[i] = reinterpret_cast<JSAMPROW>(band ? band.get() + size_t(i) * cinfo.output_width
+                                                    : out.ScanLine(first + i));
         const int got = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)));
         if (got == 0) {
           failure = "the JPEG decoder made no progress";
           break;
         }
-        if (!cmyk) {  // libjpeg sets the reserved byte to 255; ours is always 0
-          for (int i = 0; i < got; ++i) {
-            TPixel* px = out.ScanLine(first + i);
-            const int32_t w = out.Width();
+        const int32_t w = int32_t(cinfo.output_width);
+        for (int i = 0; i < got; ++i) {
+          auto* px = reinterpret_cast<TPixel*>(rows[i]);
+          if (!cmyk) {  // libjpeg sets the reserved byte to 255; ours is always 0
             for (int32_t x = 0; x < w; ++x) px[x] &= 0x00FFFFFFu;
+            continue;
           }
-        }
-      }
-      if (cmyk && failure.empty()) {
-        // Adobe writes CMYK inverted, which is what nearly every CMYK JPEG is.
-        const bool inverted = cinfo.saw_Adobe_marker;
-        for (int32_t y = 0; y < out.Height(); ++y) {
-          auto* p = reinterpret_cast<unsigned char*>(out.ScanLine(y));
-          for (int32_t x = 0; x < out.Width(); ++x, p += 4) {
+          // Adobe writes CMYK inverted, which is what nearly every CMYK JPEG is.
+          const bool inverted = cinfo.saw_Adobe_marker;
+          auto* p = reinterpret_cast<unsigned char*>(px);
+          for (int32_t x = 0; x < w; ++x, p += 4) {
             unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
             if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
             p[0] = (unsigned char)((yy * k + 127) / 255);
@@ -167,6 +228,8 @@ void DecodeJpeg(const unsigned char* data, size_t size, const std::string& name,
             p[3] = 0;
           }
         }
+        if (band)
+          placer.Place(reinterpret_cast<const TPixel* const*>(rows), first, got, out.Bits());
       }
       if (err.Truncated)
         failure = "the JPEG data ends early (the file is truncated)";
@@ -234,7 +297,7 @@ bool IsJpeg(const unsigned char* data, size_t size) {
 
 // Decodes the file when it is a JPEG, whatever its name says; false when it is another
 // format. Only a JPEG is read into memory: the other readers take the file themselves.
-bool ReadJpeg(const std::string& path, TBitmap& out) {
+bool ReadJpeg(const std::string& path, TBitmap& out, const TLeastSize& least = {}) {
   if (const std::vector<unsigned char> head = ReadFileBytes(path, kHeadBytes);
       !IsJpeg(head.data(), head.size())) {
     if (head.empty()) Fail(path, "the file is empty");
@@ -253,7 +316,7 @@ bool ReadJpeg(const std::string& path, TBitmap& out) {
   if (data.size() > kMaxFileBytes)
     Fail(path, "the file is larger than " + std::to_string(kMaxFileBytes) +
                    " bytes, more than any picture we can show");
-  DecodeJpeg(data.data(), data.size(), path, out);
+  DecodeJpeg(data.data(), data.size(), path, out, least);
   return true;
 }
 
@@ -269,7 +332,8 @@ bool IsRunLengthBmp(const QByteArray& head) {
 // Reads a picture in any format Qt reads from the reader's device; an icon gives its
 // largest image. `path` names the picture in messages.
 QImage ReadWithQt(QImageReader& reader, const std::string& path) {
-  reader.setAutoTransform(false);
+  // Formats that record an orientation (TIFF, WebP with Exif) come upright, like JPEGs.
+  reader.setAutoTransform(true);
   const bool runLength = reader.device() != nullptr && IsRunLengthBmp(reader.device()->peek(34));
   const QSize size = reader.size();
   if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > kMaxBitmapPixels)
@@ -388,21 +452,79 @@ void ImageToBitmap(QImage image, const std::string& name, TBitmap& out, TPixel b
   CopyRows(image, name, out, 0);
 }
 
+// Lays the pixels of a masked BMP (opacity in the top byte) over the background.
+void FlattenOver(TBitmap& bitmap, TPixel background) {
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    TPixel* row = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < bitmap.Width(); ++x) {
+      const TPixel p = row[x];
+      const unsigned a = p >> 24;
+      if (a == 255) {
+        row[x] = p & 0x00FFFFFFu;
+        continue;
+      }
+      auto mix = [a, p, background](int shift) {
+        return ((((p >> shift) & 0xFF) * a + ((background >> shift) & 0xFF) * (255 - a) + 127) /
+                255)
+               << shift;
+      };
+      row[x] = mix(16) | mix(8) | mix(0);
+    }
+  }
+}
+
+// Multiplies the colours of a masked BMP by their opacity, as AlphaBlend takes them.
+void Premultiply(TBitmap& bitmap) {
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    TPixel* row = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < bitmap.Width(); ++x) {
+      const TPixel p = row[x];
+      const unsigned a = p >> 24;
+      if (a == 255) continue;
+      auto scale = [a, p](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
+      row[x] = TPixel(a) << 24 | scale(16) | scale(8) | scale(0);
+    }
+  }
+}
+
+// Decodes the file when it is a BMP whose pixels are packed by colour masks; false when it
+// is not one.
+bool ReadMaskedBmp(const std::string& path, TBitmap& out) {
+  const std::vector<unsigned char> head = ReadFileBytes(path, kMaskedBmpHeadBytes);
+  if (!IsMaskedBmp(head.data(), head.size())) return false;
+  const std::vector<unsigned char> data = ReadFileBytes(path, kMaxFileBytes + 1);
+  if (data.size() > kMaxFileBytes)
+    Fail(path, "the file is larger than " + std::to_string(kMaxFileBytes) +
+                   " bytes, more than any picture we can show");
+  DecodeMaskedBmp(data.data(), data.size(), path, out);
+  return true;
+}
+
 }  // namespace
 
-void LoadImageFile(const std::string& path, TBitmap& out, TPixel background) {
-  if (ReadJpeg(path, out)) return;
+void LoadImageFile(const std::string& path, TBitmap& out, TPixel background,
+                   const TLeastSize& least) {
+  if (ReadJpeg(path, out, least)) return;
+  if (ReadMaskedBmp(path, out)) {
+    FlattenOver(out, background);
+    return;
+  }
   ImageToBitmap(ReadFileWithQt(path), path, out, background);
 }
 
 void LoadImageFromBytes(const unsigned char* data, size_t size, const std::string& name,
-                        TBitmap& out, TPixel background) {
+                        TBitmap& out, TPixel background, const TLeastSize& least) {
   if (size == 0) Fail(name, "the file is empty");
   if (IsJpeg(data, size)) {
-    DecodeJpeg(data, size, name, out);
+    DecodeJpeg(data, size, name, out, least);
     return;
   }
   CheckBmp(data, size, size, name);
+  if (IsMaskedBmp(data, size)) {
+    DecodeMaskedBmp(data, size, name, out);
+    FlattenOver(out, background);
+    return;
+  }
   ImageToBitmap(ReadBytesWithQt(data, size, name), name, out, background);
 }
 
@@ -412,6 +534,10 @@ void LoadTransparentImageFile(const std::string& path, TBitmap& out) {
       TPixel* row = out.ScanLine(y);
       for (int32_t x = 0; x < out.Width(); ++x) row[x] |= 0xFF000000u;
     }
+    return;
+  }
+  if (ReadMaskedBmp(path, out)) {
+    Premultiply(out);
     return;
   }
   const QImage image = ReadFileWithQt(path);

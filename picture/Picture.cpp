@@ -1,10 +1,12 @@
 #include "picture/Picture.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "picture/IconGraphic.h"
 #include "picture/ImageFile.h"
 #include "picture/MetafileGraphic.h"
+#include "picture/PictureFormats.h"
 #include "raster/Errors.h"
 
 namespace vx {
@@ -32,6 +34,13 @@ struct TRegistry {
     auto metafile = [] { return std::make_unique<TMetafileGraphic>(); };
     Formats.push_back({"emf", "Enhanced Metafiles", metafile});
     Formats.push_back({"wmf", "Metafiles", metafile});
+    // Every other format Qt's readers read (GIF, WebP, TIFF, … as their plug-ins are
+    // installed), with its transparent parts kept, so that they show what lies beneath.
+    for (const std::string& ext : ImageReaderExtensions()) {
+      const bool known = std::any_of(Formats.begin(), Formats.end(),
+                                     [&](const TFileFormat& f) { return f.Extension == ext; });
+      if (!known) Formats.push_back({ext, "Pictures", icon});
+    }
   }
 };
 

@@ -17,7 +17,9 @@ namespace vx {
 
 // A new private event type, unique in the process. Any thread, also before the
 // application object exists.
-inline QEvent::Type RegisterGuiEvent() { return QEvent::Type(QEvent::registerEventType()); }
+inline QEvent::Type RegisterGuiEvent() {
+  return QEvent::Type(QEvent::registerEventType());
+}
 
 class TGuiPost {
  public:

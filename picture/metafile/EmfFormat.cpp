@@ -1,10 +1,13 @@
 // Enhanced metafiles: a header record, then records of 32-bit type and size whose bitmaps
 // and strings are found through offsets from the record's start.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "picture/metafile/EmfPlus.h"
 #include "picture/metafile/MetafileFormats.h"
 
 namespace vx::metafile {
@@ -67,6 +70,8 @@ enum : uint32_t {
   EMR_ARCTO = 55,
   EMR_POLYDRAW = 56,
   EMR_SETARCDIRECTION = 57,
+  EMR_SETMITERLIMIT = 58,
+  EMR_GDICOMMENT = 70,
   EMR_BEGINPATH = 59,
   EMR_ENDPATH = 60,
   EMR_CLOSEFIGURE = 61,
@@ -215,7 +220,7 @@ TGdiObject StockObject(uint32_t index) {
 
 class TEmfPlayback {
  public:
-  explicit TEmfPlayback(TGdiPlayer& player) : P(player) {}
+  explicit TEmfPlayback(TGdiPlayer& player) : P(player), FPlus(player) {}
   void Record(uint32_t type, TByteReader& r);
 
  private:
@@ -251,6 +256,7 @@ class TEmfPlayback {
   void CreateFont(TByteReader& r);
 
   TGdiPlayer& P;
+  TEmfPlusPlayback FPlus;
   std::unordered_map<uint32_t, TGdiObject> FObjects;
   TGdiObject FStock;
 };
@@ -438,6 +444,18 @@ void TEmfPlayback::ExtCreatePen(TByteReader& r) {
   const uint32_t brushStyle = r.U32();
   pen.Color = Color(r.U32());
   if (brushStyle == BS_NULL) pen.Style = (pen.Style & ~PS_STYLE_MASK) | PS_NULL;
+  // The hatch, then the entries of a user style. Writers leave both out of pens without
+  // one, so a record that ends here is whole.
+  if ((pen.Style & PS_STYLE_MASK) == PS_USERSTYLE && r.Left() >= 8) {
+    r.U32();
+    const uint32_t count = r.U32();
+    r.Need(uint64_t(count) * 4, "the pen's dash lengths");
+    // The platform takes at most 16 entries.
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t entry = r.U32();
+      if (i < 16) pen.Dashes.push_back(entry);
+    }
+  }
   FObjects[index] = pen;
 }
 
@@ -663,6 +681,14 @@ void TEmfPlayback::Record(uint32_t type, TByteReader& r) {
     case EMR_SETARCDIRECTION:
       P.SetArcDirection(int(r.U32()));
       break;
+    case EMR_SETMITERLIMIT: {
+      // An integer by the format; some writers store the platform's float instead.
+      const uint32_t bits = r.U32();
+      float asFloat;
+      std::memcpy(&asFloat, &bits, sizeof asFloat);
+      P.SetMiterLimit(bits < 0x10000 ? double(bits) : double(asFloat));
+      break;
+    }
     case EMR_BEGINPATH:
       P.BeginPath();
       break;
@@ -741,11 +767,17 @@ void TEmfPlayback::Record(uint32_t type, TByteReader& r) {
     case EMR_EXTTEXTOUTW:
       Text(type, r);
       break;
+    case EMR_GDICOMMENT: {
+      // A comment is never a reason to refuse a picture: one that claims more than its
+      // record holds is read as far as it goes.
+      const uint32_t size = r.U32();
+      FPlus.Comment(r.Sub(r.Pos(), std::min<uint64_t>(size, r.Left())));
+      break;
+    }
     default:
-      // Comments (including EMF+ records), brush origins (patterns lie on the pixel grid
-      // of the destination), palettes being changed, colour management,
-      // masks and parallelogram blits, flood fills, OpenGL, escapes, and anything
-      // unknown: nothing to draw.
+      // Brush origins (patterns lie on the pixel grid of the destination), palettes
+      // being changed, colour management, masks and parallelogram blits, flood fills,
+      // OpenGL, escapes, and anything unknown: nothing to draw.
       break;
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -208,7 +209,7 @@ const std::string& TMetafile::Name() const {
   return FData ? FData->Name : kNone;
 }
 
-void TMetafile::StretchDraw(QImage& image, const TRect& dest, const QRegion* clip) const {
+void TMetafile::StretchDraw(QImage& image, const TRect& dest, const TRegion* clip) const {
   if (Empty() || dest.IsEmpty() || image.isNull()) return;
   const TMetafileData& d = *FData;
   // The part of the destination on the image, worked out without overflowing.
@@ -216,14 +217,14 @@ void TMetafile::StretchDraw(QImage& image, const TRect& dest, const QRegion* cli
   const int r = int(std::min<int64_t>(dest.Right, image.width()));
   const int b = int(std::min<int64_t>(dest.Bottom, image.height()));
   if (r <= l || b <= t) return;
-  QRegion area(QRect(QPoint(l, t), QPoint(r - 1, b - 1)));
-  if (clip) area &= *clip;
-  if (area.isEmpty() || d.Frame.width() <= 0 || d.Frame.height() <= 0) return;
+  auto area = std::make_shared<TRegion>(TRegion::FromRect({l, t, r, b}));
+  if (clip) CombineRgn(*area, *area, *clip, RGN_AND);
+  if (area->IsEmpty() || d.Frame.width() <= 0 || d.Frame.height() <= 0) return;
   QPainter painter(&image);
   if (!painter.isActive()) return;
   TPlaySetup s = d.Initial;
   s.Painter = &painter;
-  s.BaseClip = area;
+  s.BaseClip = std::move(area);
   const double sx = (double(dest.Right) - dest.Left) / d.Frame.width();
   const double sy = (double(dest.Bottom) - dest.Top) / d.Frame.height();
   s.DeviceToDest =
@@ -247,12 +248,7 @@ void StretchDrawMetafile(TBitmap& bitmap, const TRect& dest, const TMetafile& pi
   if (bitmap.Empty()) return;
   QImage image = BitmapImage(bitmap);
   const TCanvas& canvas = bitmap.Canvas();
-  if (canvas.HasClip()) {
-    const QRegion clip = ToQRegion(canvas.ClipRegion());
-    picture.StretchDraw(image, dest, &clip);
-  } else {
-    picture.StretchDraw(image, dest);
-  }
+  picture.StretchDraw(image, dest, canvas.HasClip() ? &canvas.ClipRegion() : nullptr);
 }
 
 TMetafile LoadMetafileFromBytes(const uint8_t* data, size_t size) {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QImage>
-#include <QRegion>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "raster/Bitmap.h"
+#include "raster/Region.h"
 #include "raster/Types.h"
 
 namespace vx {
@@ -47,7 +47,7 @@ class TMetafile {
   // Draws the picture stretched into `dest` on `image` (any format QPainter draws on;
   // Format_RGB32 is the layout of TBitmap), limited to `dest`, the image and `clip` when
   // given. What the picture leaves undrawn keeps the pixels that were there.
-  void StretchDraw(QImage& image, const TRect& dest, const QRegion* clip = nullptr) const;
+  void StretchDraw(QImage& image, const TRect& dest, const TRegion* clip = nullptr) const;
   // At natural size with its top-left corner at (x, y).
   void Draw(QImage& image, int32_t x, int32_t y) const;
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "raster/Region.h"
+#include "runtime/QtTypes.h"
 
 namespace vx::metafile {
 
@@ -83,9 +84,13 @@ double ScaleOf(const QTransform& t) {
 }
 
 // Whether the rectangles overlap, counting touching edges (a line has no area).
-bool Overlaps(const QRectF& a, const QRect& b) {
-  return a.right() >= b.left() && a.left() <= b.right() + 1 && a.bottom() >= b.top() &&
-         a.top() <= b.bottom() + 1;
+bool Overlaps(const QRectF& a, const TRect& b) {
+  return a.right() >= b.Left && a.left() <= b.Right && a.bottom() >= b.Top && a.top() <= b.Bottom;
+}
+
+const TRegion& NoPixels() {
+  static const TRegion kEmpty = TRegion::MakeEmpty();
+  return kEmpty;
 }
 
 // Whether the transform stretches one direction more than eight times another (or
@@ -169,7 +174,7 @@ TGdiPlayer::TGdiPlayer(const TPlaySetup& setup)
     : FPainter(setup.Painter),
       FDeviceToDest(setup.DeviceToDest),
       FBaseClip(setup.BaseClip),
-      FBaseBounds(setup.BaseClip.boundingRect()),
+      FBaseBounds(setup.BaseClip ? setup.BaseClip->Bounds() : TRect{0, 0, 0, 0}),
       FPxPerMmX(setup.PxPerMmX),
       FPxPerMmY(setup.PxPerMmY),
       // Fonts need the application's font database; without one, text is left out.
@@ -318,6 +323,10 @@ void TGdiPlayer::ModifyWorldTransform(const QTransform& t, uint32_t mode) {
   }
 }
 
+void TGdiPlayer::SetMiterLimit(double limit) {
+  if (std::isfinite(limit) && limit >= 1) FState.MiterLimit = std::min(limit, 1e6);
+}
+
 // ---- Saved states ----
 
 void TGdiPlayer::SaveDC() {
@@ -371,13 +380,13 @@ void TGdiPlayer::Measure(const QRectF& deviceRect) {
 }
 
 bool TGdiPlayer::Prepare(const QTransform& transform, const QRectF& destBounds) {
-  if (!WithinLimit(destBounds) || !Finite(transform)) return false;
+  if (FMuted || !WithinLimit(destBounds) || !Finite(transform)) return false;
   if (!Overlaps(destBounds, FBaseBounds)) return false;
-  const QRegion& clip = CurrentClip();
-  if (clip.isEmpty() || !Overlaps(destBounds, clip.boundingRect())) return false;
+  const TRegion& clip = CurrentClip();
+  if (clip.IsEmpty() || !Overlaps(destBounds, clip.Bounds())) return false;
   if (!FClipApplied) {
     FPainter->resetTransform();
-    FPainter->setClipRegion(clip);
+    FPainter->setClipRegion(ToQRegion(clip));
     FClipApplied = true;
   }
   FPainter->setTransform(transform);
@@ -443,14 +452,20 @@ bool TGdiPlayer::SetUpRop2(QColor& color) {
   return true;
 }
 
-QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale) const {
+// `scale` takes the pen's logical units to the painter's; `pixelsPerUnit` takes the
+// painter's units to pixels.
+QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale, double pixelsPerUnit) const {
   uint32_t style = spec.Style & PS_STYLE_MASK;
   if (style == PS_NULL) return QPen(Qt::NoPen);
   // A negative width counts as its size.
   const double width = std::abs(spec.Width) * scale;
   const bool cosmetic = !(width > 0) || (spec.Extended && !(spec.Style & PS_GEOMETRIC));
-  // Plain pens wider than one unit draw solid lines whatever their style.
-  if (!spec.Extended && std::abs(spec.Width) > 1 && style != PS_INSIDEFRAME) style = PS_SOLID;
+  // Plain pens wider than one unit draw solid lines whatever their style, unless they
+  // record an end cap or a join: only geometric pens have those, and their writer meant
+  // the dashes as well.
+  const bool capsOrJoins = (spec.Style & (PS_ENDCAP_MASK | PS_JOIN_MASK)) != 0;
+  if (!spec.Extended && !capsOrJoins && std::abs(spec.Width) > 1 && style != PS_INSIDEFRAME)
+    style = PS_SOLID;
   QPen pen(spec.Color);
   if (cosmetic) {
     pen.setCosmetic(true);
@@ -474,13 +489,35 @@ QPen TGdiPlayer::MakePen(const TPenSpec& spec, double scale) const {
       pen.setJoinStyle(Qt::BevelJoin);
       break;
     case PS_JOIN_MITER:
-      pen.setJoinStyle(Qt::MiterJoin);
+      // A mitre longer than the limit becomes a bevel; the painter's SVG mitre does that
+      // and measures its limit as the metafile does.
+      pen.setJoinStyle(Qt::SvgMiterJoin);
+      pen.setMiterLimit(FState.MiterLimit);
       break;
     default:
       pen.setJoinStyle(Qt::RoundJoin);
       break;
   }
-  if (cosmetic) {
+  if (style == PS_USERSTYLE) {
+    if (!spec.Dashes.empty()) {
+      // The painter takes dashes in pen widths, a pixel for a cosmetic pen. An odd count
+      // runs through the entries twice, dashes and gaps changing places the second time.
+      const double unit =
+          cosmetic ? (spec.Style & PS_GEOMETRIC ? scale * pixelsPerUnit : ScaleOf(FDeviceToDest))
+                   : 1 / std::abs(spec.Width);
+      QList<qreal> pattern;
+      double total = 0;
+      for (int pass = 0; pass < (spec.Dashes.size() % 2 ? 2 : 1); ++pass)
+        for (const double entry : spec.Dashes) {
+          // Qt takes no empty dash; a tiny one draws what an empty one does.
+          pattern.append(std::clamp(entry * unit, 1e-3, 1e6));
+          total += pattern.back();
+        }
+      // Dashes far below a pixel would only blur into a line, at great cost.
+      const double penPixels = cosmetic ? 1 : width * pixelsPerUnit;
+      if (std::isfinite(total) && total * penPixels >= 1) pen.setDashPattern(pattern);
+    }
+  } else if (cosmetic) {
     // One-pixel pens use the platform's dash lengths in pixels.
     switch (style) {
       case PS_DASH:
@@ -584,14 +621,17 @@ void TGdiPlayer::DrawPathWith(const QPainterPath& source, const QTransform& tran
   }
   path.setFillRule(FState.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   QRectF bounds = t.mapRect(path.controlPointRect());
-  const double grow = (hasPen ? std::abs(FState.Pen.Width) * penScale * ScaleOf(t) : 0) + 2;
+  // A mitre reaches out as far as its limit lets it.
+  const bool mitred = (FState.Pen.Style & PS_JOIN_MASK) == PS_JOIN_MITER;
+  const double reach = mitred ? std::max(1.0, FState.MiterLimit / 2) : 1.0;
+  const double grow = (hasPen ? std::abs(FState.Pen.Width) * penScale * ScaleOf(t) * reach : 0) + 2;
   bounds.adjust(-grow, -grow, grow, grow);
   if (!Prepare(t, bounds)) return;
   QColor penColor = FState.Pen.Color;
   if (!SetUpRop2(penColor)) return;
   QPen pen(Qt::NoPen);
   if (hasPen) {
-    pen = MakePen(FState.Pen, penScale);
+    pen = MakePen(FState.Pen, penScale, ScaleOf(t));
     pen.setColor(penColor);
   }
   QBrush brush(Qt::NoBrush);
@@ -868,6 +908,24 @@ void TGdiPlayer::AngleArc(QPointF centre, double radius, double startDeg, double
   FState.Position = last;
 }
 
+void TGdiPlayer::FillDevicePath(const QPainterPath& device, QColor color, bool antialias) {
+  if (FInPath || device.isEmpty()) return;
+  if (!Drawing()) {
+    Measure(device.controlPointRect());
+    return;
+  }
+  const bool muted = FMuted;
+  FMuted = false;
+  if (Prepare(FDeviceToDest, FDeviceToDest.mapRect(device.controlPointRect()))) {
+    FPainter->setRenderHint(QPainter::Antialiasing, antialias);
+    FPainter->setPen(Qt::NoPen);
+    FPainter->setBrush(color);
+    FPainter->drawPath(device);
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+  }
+  FMuted = muted;
+}
+
 void TGdiPlayer::SetPixel(QPointF p, QColor color) {
   const QPointF d = LogicalToDevice().map(p);
   const QRectF pixel(std::floor(d.x()), std::floor(d.y()), 1, 1);
@@ -991,9 +1049,17 @@ void TGdiPlayer::Text(QPointF ref, const QString& text, const std::vector<double
         }
       };
       if (useDx) {
+        // Each character at the place its advances give it, except that one with no advance
+        // belongs to the glyph before it: a ligature ("fi" has its whole advance on the "f"),
+        // a combining accent, or the second half of a surrogate pair. Such a group is drawn
+        // as one run, so that the font joins it as the writer's font did.
         double x = x0;
         for (qsizetype i = 0; i < text.size();) {
-          const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+          qsizetype n = 1;
+          while (i + n < text.size() &&
+                 (dx[size_t(i + n)] == 0 ||
+                  (text[i + n].isLowSurrogate() && text[i + n - 1].isHighSurrogate())))
+            ++n;
           run(QPointF(x, base), text.mid(i, n));
           for (qsizetype j = 0; j < n; ++j) x += dx[size_t(i + j)] * k;
           i += n;
@@ -1098,7 +1164,7 @@ void TGdiPlayer::DrawDib(QRectF dest, QRectF src, const TDib& dib, uint32_t rop)
   }
   // Decode only what shows.
   const QRectF bounds = LogicalToDest().mapRect(dest.normalized());
-  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().boundingRect())) return;
+  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().Bounds())) return;
   DrawImage(dest, src, DecodeDib(dib), mode, 1.0);
 }
 
@@ -1110,7 +1176,7 @@ void TGdiPlayer::AlphaBlend(QRectF dest, QRectF src, const TDib& dib, int consta
     return;
   }
   const QRectF bounds = LogicalToDest().mapRect(dest.normalized());
-  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().boundingRect())) return;
+  if (!WithinLimit(bounds) || !Overlaps(bounds, CurrentClip().Bounds())) return;
   DrawImage(dest, src, DecodeDib(dib, perPixel), QPainter::CompositionMode_SourceOver,
             std::clamp(constantAlpha, 0, 255) / 255.0);
 }
@@ -1157,82 +1223,66 @@ void TGdiPlayer::PatBlt(QRectF dest, uint32_t rop) {
 
 // ---- Regions and clipping ----
 
-QRect TGdiPlayer::ToDestRect(const QRectF& r) const {
+TRect TGdiPlayer::ToDestRect(const QRectF& r) const {
   const QRectF n = r.normalized();
   const int l = ClampRound(n.left()), t = ClampRound(n.top());
   const int rr = ClampRound(n.right()), b = ClampRound(n.bottom());
-  if (rr <= l || b <= t) return {};
-  return QRect(QPoint(l, t), QPoint(rr - 1, b - 1));
+  if (rr <= l || b <= t) return {0, 0, 0, 0};
+  return {l, t, rr, b};
 }
 
-QRegion TGdiPlayer::RegionToDest(const TRegionSpec& region) {
+TRegion TGdiPlayer::RegionToDest(const TRegionSpec& region) {
   const QTransform t = region.DeviceUnits ? FDeviceToDest : LogicalToDest();
-  std::vector<pixman_box32_t> boxes;
-  boxes.reserve(region.Rects.size());
-  for (const TRect& r : region.Rects) {
-    const QRect d = ToDestRect(t.mapRect(ToRectF(r)));
-    if (!d.isEmpty()) boxes.push_back({d.left(), d.top(), d.right() + 1, d.bottom() + 1});
-  }
-  // One step from the list: the union comes back in the sorted, banded form that QRegion
-  // takes as it is.
-  const TRegion banded = TRegion::FromBoxes(boxes);
-  std::vector<QRect> rects;
-  for (const pixman_box32_t& b : banded.Boxes())
-    rects.emplace_back(QPoint(b.x1, b.y1), QPoint(b.x2 - 1, b.y2 - 1));
-  QRegion result;
-  if (!rects.empty()) result.setRects(rects.data(), int(rects.size()));
-  return result;
+  std::vector<TRect> rects;
+  rects.reserve(region.Rects.size());
+  for (const TRect& r : region.Rects) rects.push_back(ToDestRect(t.mapRect(ToRectF(r))));
+  return TRegion::FromRects(rects);
 }
 
-const QRegion& TGdiPlayer::CurrentClip() const {
-  return FState.Clip ? *FState.Clip : FBaseClip;
+const TRegion& TGdiPlayer::CurrentClip() const {
+  if (FState.Clip) return *FState.Clip;
+  return FBaseClip ? *FBaseClip : NoPixels();
 }
 
-void TGdiPlayer::SetClip(std::optional<QRegion> clip) {
+void TGdiPlayer::SetClip(TRegion clip) {
   // Kept within the drawable area, so that drawing needs no intersection of its own.
-  if (clip) *clip &= FBaseClip;
-  FState.Clip = std::move(clip);
+  CombineRgn(clip, clip, FBaseClip ? *FBaseClip : NoPixels(), RGN_AND);
+  FState.Clip = std::make_shared<const TRegion>(std::move(clip));
   FClipApplied = false;
 }
 
-void TGdiPlayer::Combine(const QRegion& region, int mode) {
-  QRegion current = CurrentClip();  // a copy to combine
-  switch (mode) {
-    case RGN_AND:
-      current &= region;
-      break;
-    case RGN_OR:
-      current |= region;
-      break;
-    case RGN_XOR:
-      current ^= region;
-      break;
-    case RGN_DIFF:
-      current -= region;
-      break;
-    case RGN_COPY:
-      current = region;
-      break;
-    default:
-      return;
-  }
-  SetClip(current);
+void TGdiPlayer::ResetClip() {
+  FState.Clip.reset();
+  FClipApplied = false;
+}
+
+void TGdiPlayer::Combine(const TRegion& region, int mode) {
+  if (mode < RGN_AND || mode > RGN_COPY) return;
+  TRegion combined = TRegion::MakeEmpty();
+  CombineRgn(combined, mode == RGN_COPY ? region : CurrentClip(), region, mode);
+  SetClip(std::move(combined));
+}
+
+void TGdiPlayer::ClipPainterTo(const TRegion& area) {
+  FPainter->resetTransform();
+  FPainter->setClipRegion(ToQRegion(area));
+  FClipApplied = false;
 }
 
 void TGdiPlayer::IntersectClipRect(QRectF r) {
   if (!Drawing()) return;
-  Combine(QRegion(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_AND);
+  Combine(TRegion::FromRect(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_AND);
 }
 
 void TGdiPlayer::ExcludeClipRect(QRectF r) {
   if (!Drawing()) return;
-  Combine(QRegion(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_DIFF);
+  Combine(TRegion::FromRect(ToDestRect(LogicalToDest().mapRect(r.normalized()))), RGN_DIFF);
 }
 
 void TGdiPlayer::SelectClipRegion(const TRegionSpec* region, int mode) {
   if (!Drawing()) return;
   if (!region) {
-    if (mode == RGN_COPY) SetClip(std::nullopt);
+    if (mode == RGN_COPY) ResetClip();
     return;
   }
   Combine(RegionToDest(*region), mode);
@@ -1242,7 +1292,9 @@ void TGdiPlayer::OffsetClipRgn(QPointF d) {
   if (!Drawing() || !FState.Clip) return;
   const QTransform t = LogicalToDest();
   const QPointF shift = t.map(d) - t.map(QPointF(0, 0));
-  SetClip(FState.Clip->translated(ClampRound(shift.x()), ClampRound(shift.y())));
+  TRegion moved = FState.Clip->Clone();
+  moved.Offset(ClampRound(shift.x()), ClampRound(shift.y()));
+  SetClip(std::move(moved));
 }
 
 void TGdiPlayer::FillRegion(const TRegionSpec& region, const TBrushSpec& brush) {
@@ -1251,16 +1303,16 @@ void TGdiPlayer::FillRegion(const TRegionSpec& region, const TBrushSpec& brush) 
       Measure(region.DeviceUnits ? ToRectF(r) : LogicalToDevice().mapRect(ToRectF(r)));
     return;
   }
-  const QRegion area = RegionToDest(region) & CurrentClip();
-  if (area.isEmpty() || brush.Style == BS_NULL) return;
-  FPainter->resetTransform();
-  FPainter->setClipRegion(area);
-  FClipApplied = false;
+  if (FMuted) return;
+  TRegion area = RegionToDest(region);
+  CombineRgn(area, area, CurrentClip(), RGN_AND);
+  if (area.IsEmpty() || brush.Style == BS_NULL) return;
+  ClipPainterTo(area);
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   FPainter->setOpacity(1.0);
   FPainter->setBackgroundMode(FState.BkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
   FPainter->setBackground(FState.BkColor);
-  FPainter->fillRect(area.boundingRect(), MakeBrush(brush, QTransform()));
+  FPainter->fillRect(ToQRect(area.Bounds()), MakeBrush(brush, QTransform()));
 }
 
 void TGdiPlayer::FrameRegion(const TRegionSpec& region, const TBrushSpec& brush, QSizeF size) {
@@ -1268,21 +1320,27 @@ void TGdiPlayer::FrameRegion(const TRegionSpec& region, const TBrushSpec& brush,
     FillRegion(region, brush);
     return;
   }
+  if (FMuted) return;
   const QTransform t = LogicalToDest();
   const int w = std::max(1, std::abs(ClampRound(size.width() * std::hypot(t.m11(), t.m12()))));
   const int h = std::max(1, std::abs(ClampRound(size.height() * std::hypot(t.m21(), t.m22()))));
-  const QRegion area = RegionToDest(region);
-  // The frame is the part of the region within w, h of its outside.
-  const QRegion inner = area & area.translated(w, 0) & area.translated(-w, 0) &
-                        area.translated(0, h) & area.translated(0, -h);
-  const QRegion frame = (area - inner) & CurrentClip();
-  if (frame.isEmpty() || brush.Style == BS_NULL) return;
-  FPainter->resetTransform();
-  FPainter->setClipRegion(frame);
-  FClipApplied = false;
+  const TRegion area = RegionToDest(region);
+  // The frame is the part of the region within w, h of its outside: the region less what
+  // stays inside it when moved by w or h in every direction.
+  TRegion inner = area.Clone();
+  for (const TPoint shift : {TPoint{w, 0}, TPoint{-w, 0}, TPoint{0, h}, TPoint{0, -h}}) {
+    TRegion moved = area.Clone();
+    moved.Offset(shift.X, shift.Y);
+    CombineRgn(inner, inner, moved, RGN_AND);
+  }
+  TRegion frame = TRegion::MakeEmpty();
+  CombineRgn(frame, area, inner, RGN_DIFF);
+  CombineRgn(frame, frame, CurrentClip(), RGN_AND);
+  if (frame.IsEmpty() || brush.Style == BS_NULL) return;
+  ClipPainterTo(frame);
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   FPainter->setOpacity(1.0);
-  FPainter->fillRect(frame.boundingRect(), MakeBrush(brush, QTransform()));
+  FPainter->fillRect(ToQRect(frame.Bounds()), MakeBrush(brush, QTransform()));
 }
 
 void TGdiPlayer::InvertRegion(const TRegionSpec& region) {
@@ -1290,14 +1348,14 @@ void TGdiPlayer::InvertRegion(const TRegionSpec& region) {
     FillRegion(region, TBrushSpec{});
     return;
   }
-  const QRegion area = RegionToDest(region) & CurrentClip();
-  if (area.isEmpty()) return;
-  FPainter->resetTransform();
-  FPainter->setClipRegion(area);
-  FClipApplied = false;
+  if (FMuted) return;
+  TRegion area = RegionToDest(region);
+  CombineRgn(area, area, CurrentClip(), RGN_AND);
+  if (area.IsEmpty()) return;
+  ClipPainterTo(area);
   FPainter->setOpacity(1.0);
   FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
-  FPainter->fillRect(area.boundingRect(), Qt::white);
+  FPainter->fillRect(ToQRect(area.Bounds()), Qt::white);
 }
 
 void TGdiPlayer::PaintRegion(const TRegionSpec& region) {
@@ -1361,13 +1419,19 @@ void TGdiPlayer::SelectClipPath(int mode) {
     QPainterPath dest = FDeviceToDest.map(FPath);
     dest.setFillRule(FState.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     // Cut the path to the drawable area first: making a region visits every row.
-    QRegion region;
+    TRegion region = TRegion::MakeEmpty();
     if (!dest.isEmpty() && WithinLimit(dest.controlPointRect())) {
       QPainterPath area;
-      area.addRect(QRectF(FBaseBounds).adjusted(-1, -1, 1, 1));
+      area.addRect(ToRectF(FBaseBounds).adjusted(-1, -1, 1, 1));
       dest = dest.intersected(area);
-      for (const QPolygonF& polygon : dest.toFillPolygons())
-        region |= QRegion(polygon.toPolygon(), dest.fillRule());
+      const int fill = dest.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE;
+      std::vector<TPoint> points;
+      for (const QPolygonF& polygon : dest.toFillPolygons()) {
+        points.clear();
+        for (const QPointF& p : polygon) points.push_back({ClampRound(p.x()), ClampRound(p.y())});
+        const TRegion part = CreatePolygonRgn(points.data(), int32_t(points.size()), fill);
+        CombineRgn(region, region, part, RGN_OR);
+      }
     }
     Combine(region, mode);
   }

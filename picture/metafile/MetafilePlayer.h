@@ -17,7 +17,6 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
-#include <QRegion>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "picture/metafile/MetafileDib.h"
+#include "raster/Region.h"
 #include "raster/Types.h"
 
 namespace vx::metafile {
@@ -111,6 +111,9 @@ struct TPenSpec {
   double Width = 0;  // logical units; 0 is one device pixel
   QColor Color = Qt::black;
   bool Extended = false;  // from ExtCreatePen: dashes and caps as given, whatever the width
+  // PS_USERSTYLE: dash, gap, dash, … in logical units for a geometric pen, in device units
+  // for a cosmetic one.
+  std::vector<double> Dashes;
 };
 
 struct TBrushSpec {
@@ -154,7 +157,8 @@ enum TArcKind { akArc, akArcTo, akChord, akPie };
 struct TPlaySetup {
   QPainter* Painter = nullptr;  // null: follow and check the records, draw nothing
   QTransform DeviceToDest;      // device units to painter pixels
-  QRegion BaseClip;             // the painter pixels the metafile may draw on
+  // The painter pixels the metafile may draw on; shared, never changed.
+  std::shared_ptr<const TRegion> BaseClip;
   double PxPerMmX = 96 / 25.4;  // the device's resolution, for the metric mapping modes
   double PxPerMmY = 96 / 25.4;
   int MapMode = MM_TEXT;  // the mapping the first record starts from
@@ -203,6 +207,9 @@ class TGdiPlayer {
   void SetRop2(int rop) { FState.Rop2 = rop; }
   void SetStretchBltMode(int mode) { FState.StretchMode = mode; }
   void SetArcDirection(int dir) { FState.ArcDirection = dir; }
+  // The longest mitre a join may have, as a multiple of the pen's width, measured from the
+  // inside corner of the join to its tip. Values below 1 are refused.
+  void SetMiterLimit(double limit);
   const std::vector<QRgb>& Palette() const;
 
   // Lines and shapes, in logical units.
@@ -237,6 +244,12 @@ class TGdiPlayer {
   // `perPixel`, the bitmap's own premultiplied alpha.
   void AlphaBlend(QRectF dest, QRectF src, const TDib& dib, int constantAlpha, bool perPixel);
   void PatBlt(QRectF dest, uint32_t rop);
+
+  // Fills a path in device units with a colour, blending it by the colour's alpha.
+  void FillDevicePath(const QPainterPath& device, QColor color, bool antialias);
+  // While muted the records are followed but nothing is drawn: for GDI records that tell
+  // again what EMF+ records drew.
+  void SetMuted(bool muted) { FMuted = muted; }
 
   // Regions.
   void FillRegion(const TRegionSpec& region, const TBrushSpec& brush);
@@ -281,8 +294,11 @@ class TGdiPlayer {
     int Rop2 = R2_COPYPEN;
     int StretchMode = 1;  // BLACKONWHITE
     int ArcDirection = AD_COUNTERCLOCKWISE;
+    double MiterLimit = 10;
     QPointF Position{0, 0};
-    std::optional<QRegion> Clip;  // painter pixels within the base clip; none: unclipped
+    // Painter pixels within the base clip; none: unclipped. Regions are never changed once
+    // made, so saved states share them.
+    std::shared_ptr<const TRegion> Clip;
   };
 
   const QTransform& LogicalToDevice();
@@ -296,7 +312,7 @@ class TGdiPlayer {
   void Measure(const QRectF& deviceRect);
   bool Prepare(const QTransform& transform, const QRectF& destBounds);
   bool SetUpRop2(QColor& color);
-  QPen MakePen(const TPenSpec& pen, double scale) const;
+  QPen MakePen(const TPenSpec& pen, double scale, double pixelsPerUnit) const;
   QBrush MakeBrush(const TBrushSpec& brush, const QTransform& transform) const;
   void DrawPathWith(const QPainterPath& path, const QTransform& transform, double penScale,
                     bool fill, bool stroke);
@@ -304,17 +320,20 @@ class TGdiPlayer {
   void DrawImage(QRectF dest, QRectF src, const QImage& image, QPainter::CompositionMode mode,
                  double opacity);
 
-  // Clip helpers, all in painter pixels.
-  QRect ToDestRect(const QRectF& r) const;
-  QRegion RegionToDest(const TRegionSpec& region);
-  const QRegion& CurrentClip() const;
-  void SetClip(std::optional<QRegion> clip);
-  void Combine(const QRegion& region, int mode);
+  // Clip helpers, all in painter pixels. The clip algebra is the region engine's; the
+  // result meets the painter as one QRegion when drawing needs it.
+  TRect ToDestRect(const QRectF& r) const;
+  TRegion RegionToDest(const TRegionSpec& region);
+  const TRegion& CurrentClip() const;
+  void SetClip(TRegion clip);
+  void ResetClip();
+  void Combine(const TRegion& region, int mode);
+  void ClipPainterTo(const TRegion& area);
 
   QPainter* FPainter;
   QTransform FDeviceToDest;
-  QRegion FBaseClip;
-  QRect FBaseBounds;
+  std::shared_ptr<const TRegion> FBaseClip;
+  TRect FBaseBounds;
   double FPxPerMmX, FPxPerMmY;
   TDcState FState;
   std::vector<TDcState> FSaved;
@@ -327,6 +346,7 @@ class TGdiPlayer {
   bool FFigureOpen = false;
   QPainterPath FPath;
   bool FHaveFonts;
+  bool FMuted = false;
 };
 
 }  // namespace vx::metafile

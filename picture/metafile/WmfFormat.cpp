@@ -15,6 +15,9 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
 constexpr size_t kHeaderSize = 18;
 
+// The escape that sets the mitre limit of the pens.
+constexpr uint16_t SETMITERLIMIT = 0x0017;
+
 // The largest object table a file can address.
 constexpr size_t kMaxObjects = 65535;
 
@@ -504,11 +507,30 @@ void TWmfPlayback::Record(uint16_t function, TByteReader r) {
       P.DrawDib(QRectF(dest, size), QRectF(srcPos, srcSize), dib, rop);
       break;
     }
+    case META_ESCAPE: {
+      const uint16_t escape = r.U16();
+      const uint16_t bytes = r.U16();
+      if (escape == SETMITERLIMIT && bytes >= 4) P.SetMiterLimit(r.S32());
+      break;
+    }
     default:
-      // Palette animation, escapes, flood fills, layout and justification settings, and
-      // anything unknown: nothing to draw.
+      // Palette animation, other escapes, flood fills, layout and justification settings,
+      // and anything unknown: nothing to draw.
       break;
   }
+}
+
+// Whether the records from `pos` on are whole and reach an end record within the file.
+bool EndRecordWithin(const uint8_t* data, size_t size, size_t pos) {
+  while (size - pos >= 6) {
+    TByteReader head(data + pos, 6);
+    const uint32_t words = head.U32();
+    const uint16_t function = head.U16();
+    if (words < 3 || uint64_t(words) * 2 > size - pos) return false;
+    if (function == META_EOF) return true;
+    pos += size_t(words) * 2;
+  }
+  return false;
 }
 
 }  // namespace
@@ -544,11 +566,13 @@ TWmfHeader ReadWmfHeader(const uint8_t* data, size_t size) {
     throw TMalformed("the metafile header has the size " + std::to_string(words) + " words");
   const uint32_t totalWords = r.U32();
   h.Objects = r.U16();
-  if (uint64_t(totalWords) * 2 > size - start)
+  h.RecordsOffset = start + size_t(words) * 2;
+  // Writers get the size wrong (some count the placeable header in it); a file whose
+  // records are whole up to their end record is all there whatever the size says.
+  if (uint64_t(totalWords) * 2 > size - start && !EndRecordWithin(data, size, h.RecordsOffset))
     throw TMalformed("the file is truncated: its header gives " +
                      std::to_string(uint64_t(totalWords) * 2) + " bytes, but " +
                      std::to_string(size - start) + " are there");
-  h.RecordsOffset = start + size_t(words) * 2;
   return h;
 }
 

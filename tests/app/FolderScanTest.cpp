@@ -19,11 +19,11 @@ TEST(FolderScan, TheSlideShowExtensionsCountInAnyLetterCase) {
     const char* Name;
     bool Shown;
   } cases[] = {
-      {"a.jpg", true},      {"a.JPG", true},  {"a.Jpeg", true},
-      {"a.bmp", true},      {"a.ICO", true},  {"a.emf", true},
-      {"a.WmF", true},      {"a.png", false}, {"a.gif", false},
-      {"a.jpg.txt", false}, {"jpg", false},   {"a.", false},
-      {"a.jpgx", false},    {"a.jp", false},  {"archive.tar.bmp", true},
+      {"a.jpg", true},      {"a.JPG", true}, {"a.Jpeg", true},
+      {"a.bmp", true},      {"a.ICO", true}, {"a.emf", true},
+      {"a.WmF", true},      {"a.png", true}, {"a.GIF", true},
+      {"a.jpg.txt", false}, {"jpg", false},  {"a.", false},
+      {"a.jpgx", false},    {"a.jp", false}, {"archive.tar.bmp", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSlideShowFile(c.Name), c.Shown) << c.Name;
 }
@@ -37,7 +37,8 @@ TEST(FolderScan, ListsPictureFilesDirectlyInTheFolderInNameOrder) {
   folder.AddFolder("inner");
   folder.AddFile("inner/deeper.jpg");
 
-  const TNames expected{"a.JPG", "b.jpeg", "c.Bmp", "d.ico", "e.EMF", "f.wmf", "m.jpg", "Z.jpg"};
+  const TNames expected{"a.JPG", "b.jpeg", "c.Bmp", "d.ico", "e.EMF",
+                        "f.wmf", "g.png",  "m.jpg", "Z.jpg"};
   EXPECT_EQ(ListPictureFiles(folder.Path()), expected);
   // A trailing separator names the same folder.
   EXPECT_EQ(ListPictureFiles(folder.Path() + "/"), expected);

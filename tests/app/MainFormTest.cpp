@@ -35,8 +35,8 @@ const QString kNoPictures =
 
 TEST(MainForm, StartsWithThePanelOfItsDesign) {
   TShow show({});
-  TMainForm& f = *show;
-  EXPECT_EQ(f.windowTitle(), "Pictavia");
+  TShow& f = show;
+  EXPECT_EQ(f->windowTitle(), "Pictavia");
   ASSERT_EQ(f.PageControl->count(), 4);
   EXPECT_EQ(f.PageControl->tabText(0), "Transition");
   EXPECT_EQ(f.PageControl->tabText(1), "Layout");
@@ -124,7 +124,7 @@ TEST(MainForm, StartsWithThePanelOfItsDesign) {
 
 TEST(MainFormStyle, ChoosingAStyleShowsItsNumberAndName) {
   TShow show({});
-  TMainForm& f = *show;
+  TShow& f = show;
   f.cbStyle->setCurrentIndex(17);
   EXPECT_EQ(f.Veloxa->Style(), 18);
   EXPECT_EQ(f.lblStyleNo->text(), "[ #18 ]");
@@ -132,7 +132,7 @@ TEST(MainFormStyle, ChoosingAStyleShowsItsNumberAndName) {
 
   // The style already set changes nothing, not even the label.
   f.lblStyleNo->setText("untouched");
-  f.cbStyleChange();
+  f->cbStyleChange();
   EXPECT_EQ(f.lblStyleNo->text(), "untouched");
 }
 
@@ -154,14 +154,14 @@ TEST(MainFormStyle, EachTurnChangesTheStyleByTheChosenRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.Mode << ", from index " << c.StartIndex);
     TShow show({folder.Path()});
-    show->rgStyleControl->SetItemIndex(c.Mode);
-    if (c.StartIndex >= 0) show->cbStyle->setCurrentIndex(c.StartIndex);
+    show.rgStyleControl->SetItemIndex(c.Mode);
+    if (c.StartIndex >= 0) show.cbStyle->setCurrentIndex(c.StartIndex);
     ASSERT_TRUE(show.Next());
-    EXPECT_EQ(show->Veloxa->Style(), c.Expected);
-    EXPECT_EQ(show->lblStyleNo->text(), c.Label);
-    EXPECT_EQ(show->cbStyle->currentIndex(), c.Expected - 1);
+    EXPECT_EQ(show.Veloxa->Style(), c.Expected);
+    EXPECT_EQ(show.lblStyleNo->text(), c.Label);
+    EXPECT_EQ(show.cbStyle->currentIndex(), c.Expected - 1);
     if (c.Expected == 0) {
-      EXPECT_EQ(show->Veloxa->StyleName(), "Custom");
+      EXPECT_EQ(show.Veloxa->StyleName(), "Custom");
     }
   }
 }
@@ -170,15 +170,15 @@ TEST(MainFormStyle, RandomlyPicksAnyStyleEachTurn) {
   TPictureFolder folder;
   folder.AddPicture("one.jpg");
   TShow show({folder.Path()});
-  show->rgStyleControl->SetItemIndex(1);
+  show.rgStyleControl->SetItemIndex(1);
   SetRandSeed(20240601);
   std::set<int> seen;
   for (int turn = 0; turn < 30; ++turn) {
     ASSERT_TRUE(show.Next());
-    const int style = show->Veloxa->Style();
+    const int style = show.Veloxa->Style();
     ASSERT_GE(style, 1);
     ASSERT_LE(style, 172);
-    EXPECT_EQ(show->lblStyleNo->text(), QStringLiteral("[ #%1 ]").arg(style));
+    EXPECT_EQ(show.lblStyleNo->text(), QStringLiteral("[ #%1 ]").arg(style));
     seen.insert(style);
   }
   EXPECT_GE(seen.size(), 20u);
@@ -195,9 +195,9 @@ TEST(MainFormInterval, TheSliderSetsTheTimerAndItsLabel) {
                {1234, "[ 1.2 Seconds ]"}};
   TShow show({});
   for (const auto& c : cases) {
-    show->tbDisplayInterval->setValue(c.Position);
-    EXPECT_EQ(show->Timer->interval(), c.Position);
-    EXPECT_EQ(show->lblDisplayIntervalValue->text(), c.Label);
+    show.tbDisplayInterval->setValue(c.Position);
+    EXPECT_EQ(show.Timer->interval(), c.Position);
+    EXPECT_EQ(show.lblDisplayIntervalValue->text(), c.Label);
   }
 }
 
@@ -206,18 +206,18 @@ TEST(MainFormShow, TheIntervalIsCountedFromTheEndOfEachTransition) {
   folder.AddPicture("a.jpg", Qt::red);
   folder.AddPicture("b.jpg", Qt::blue);
   TShow show({folder.Path()});
-  show->Veloxa->SetThreaded(true);
-  show->Veloxa->SetStep(25);
-  show->Veloxa->SetDelay(5);
+  show.Veloxa->SetThreaded(true);
+  show.Veloxa->SetStep(25);
+  show.Veloxa->SetDelay(5);
   ASSERT_TRUE(show.Loaded());
-  EXPECT_TRUE(show->Timer->isActive());  // waiting for the first turn
+  EXPECT_TRUE(show.Timer->isActive());  // waiting for the first turn
   show->TimerTimer();
   // A threaded transition ends on the GUI thread, so it is under way here.
-  ASSERT_TRUE(show->Veloxa->Busy());
-  EXPECT_FALSE(show->Timer->isActive());
-  ASSERT_TRUE(WaitUntil([&] { return !show->Veloxa->Busy(); }));
-  EXPECT_TRUE(show->Timer->isActive());
-  EXPECT_EQ(show->tbProgress->value(), 100);  // the progress reached the slider
+  ASSERT_TRUE(show.Veloxa->Busy());
+  EXPECT_FALSE(show.Timer->isActive());
+  ASSERT_TRUE(WaitUntil([&] { return !show.Veloxa->Busy(); }));
+  EXPECT_TRUE(show.Timer->isActive());
+  EXPECT_EQ(show.tbProgress->value(), 100);  // the progress reached the slider
 }
 
 TEST(MainFormShow, AOnePictureFolderShowsThatPictureAgainAndAgain) {
@@ -230,10 +230,10 @@ TEST(MainFormShow, AOnePictureFolderShowsThatPictureAgainAndAgain) {
     ASSERT_TRUE(show.Next());
     EXPECT_EQ(show->CurrentName(), "only.jpg");
     EXPECT_EQ(show->NextName(), "only.jpg");
-    EXPECT_FALSE(show->Veloxa->Empty());
+    EXPECT_FALSE(show.Veloxa->Empty());
   }
-  EXPECT_EQ(show->StatusText(0), "Showing: only.jpg");
-  EXPECT_EQ(show->StatusText(1), "Next: only.jpg");
+  EXPECT_EQ(show->StatusText(spShowing), "Showing: only.jpg");
+  EXPECT_EQ(show->StatusText(spNext), "Next: only.jpg");
 }
 
 TEST(MainFormShow, TheStatusBarNamesTheShownAndTheNextPicture) {
@@ -243,17 +243,17 @@ TEST(MainFormShow, TheStatusBarNamesTheShownAndTheNextPicture) {
   TShow show({folder.Path() + "/"});
   ASSERT_TRUE(show.Loaded());
   EXPECT_EQ(show->Folder(), folder.Path());
-  EXPECT_EQ(show->StatusText(3), QString::fromStdString("Folder: " + folder.Path() + "/"));
-  EXPECT_EQ(show->StatusText(2), "3 Image(s)");
-  EXPECT_EQ(show->StatusText(0), "");  // nothing shown yet
-  EXPECT_EQ(show->StatusText(1), QString::fromStdString("Next: " + show->NextName()));
+  EXPECT_EQ(show->StatusText(spFolder), QString::fromStdString("Folder: " + folder.Path() + "/"));
+  EXPECT_EQ(show->StatusText(spImages), "3 Image(s)");
+  EXPECT_EQ(show->StatusText(spShowing), "");  // nothing shown yet
+  EXPECT_EQ(show->StatusText(spNext), QString::fromStdString("Next: " + show->NextName()));
 
   for (int turn = 0; turn < 6; ++turn) {
     const std::string next = show->NextName();
     ASSERT_TRUE(show.Next());
     EXPECT_EQ(show->CurrentName(), next);
-    EXPECT_EQ(show->StatusText(0), QString::fromStdString("Showing: " + next));
-    EXPECT_EQ(show->StatusText(1), QString::fromStdString("Next: " + show->NextName()));
+    EXPECT_EQ(show->StatusText(spShowing), QString::fromStdString("Showing: " + next));
+    EXPECT_EQ(show->StatusText(spNext), QString::fromStdString("Next: " + show->NextName()));
     // With more than one picture the next one is never the one on show.
     EXPECT_NE(show->NextName(), show->CurrentName());
   }
@@ -268,20 +268,21 @@ TEST(MainFormFolder, TheSameFolderTextIsNotScannedAgainButWithASlashItIs) {
   folder.AddPicture("c.jpg");
 
   show.Dialogs->Folders.push_back(folder.QPath());
-  show->btnChangePath->click();
+  show.btnChangePath->click();
   EXPECT_EQ(show.Dialogs->FolderInitials.back(), folder.QPath());  // preselected
   EXPECT_EQ(show->FileList().size(), 2u);
-  EXPECT_EQ(show->StatusText(2), "2 Image(s)");
+  EXPECT_EQ(show->StatusText(spImages), "2 Image(s)");
 
   show.Dialogs->Folders.push_back(folder.QPath() + "/");
-  show->btnChangePath->click();
+  show.btnChangePath->click();
+  ASSERT_TRUE(show.Scanned());
   EXPECT_EQ(show->FileList().size(), 3u);
-  EXPECT_EQ(show->StatusText(2), "3 Image(s)");
-  EXPECT_EQ(show->StatusText(3), "Folder: " + folder.QPath() + "/");
+  EXPECT_EQ(show->StatusText(spImages), "3 Image(s)");
+  EXPECT_EQ(show->StatusText(spFolder), "Folder: " + folder.QPath() + "/");
   EXPECT_TRUE(show.Dialogs->Warnings.empty());
 
   // Cancelling the browser changes nothing.
-  show->btnChangePath->click();
+  show.btnChangePath->click();
   EXPECT_EQ(show->FileList().size(), 3u);
 }
 
@@ -295,16 +296,19 @@ TEST(MainFormFolder, AFolderWithoutPicturesIsRefusedWithAWarning) {
   TShow show({good.Path()});
   ASSERT_TRUE(show.Loaded());
   const std::vector<std::string> files = show->FileList();
-  const QString status[4] = {show->StatusText(0), show->StatusText(1), show->StatusText(2),
-                             show->StatusText(3)};
+  const TStatusPanel panels[] = {spShowing, spNext, spImages, spPosition, spFolder};
+  QString status[kStatusPanels];
+  for (int i = 0; i < kStatusPanels; ++i) status[i] = show->StatusText(panels[i]);
 
   show.Dialogs->Folders.push_back(empty.QPath());
-  show->btnChangePath->click();
+  show.btnChangePath->click();
+  ASSERT_TRUE(show.Scanned());
   ASSERT_EQ(show.Dialogs->Warnings.size(), 1u);
   EXPECT_EQ(show.Dialogs->Warnings[0], empty.QPath() + "\n" + kNoPictures);
   EXPECT_EQ(show->FileList(), files);
   EXPECT_EQ(show->Folder(), good.Path());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(show->StatusText(i), status[i]) << "panel " << i;
+  for (int i = 0; i < kStatusPanels; ++i)
+    EXPECT_EQ(show->StatusText(panels[i]), status[i]) << "panel " << i;
   // The show goes on with the old folder.
   ASSERT_TRUE(show.Next());
   EXPECT_FALSE(show->CurrentName().empty());
@@ -322,7 +326,7 @@ TEST(MainFormFolder, TheFirstArgumentNamesTheFolderElseTheProgramsOwnIsOpened) {
   {
     TShow show({}, program.Path() + "/");
     EXPECT_EQ(show->Folder(), program.Path());
-    EXPECT_EQ(show->StatusText(3), "Folder: " + program.QPath() + "/");
+    EXPECT_EQ(show->StatusText(spFolder), "Folder: " + program.QPath() + "/");
     ASSERT_TRUE(show.Loaded());
     EXPECT_EQ(show->NextName(), "program.jpg");
   }
@@ -331,7 +335,7 @@ TEST(MainFormFolder, TheFirstArgumentNamesTheFolderElseTheProgramsOwnIsOpened) {
     ASSERT_EQ(show.Dialogs->Warnings.size(), 1u);
     EXPECT_EQ(show.Dialogs->Warnings[0], "/nonexistent-program-folder/\n" + kNoPictures);
     EXPECT_TRUE(show->Folder().empty());
-    EXPECT_EQ(show->StatusText(2), "");
+    EXPECT_EQ(show->StatusText(spImages), "");
   }
 }
 
@@ -340,10 +344,10 @@ TEST(MainFormManual, TheSliderMovesATransitionAndAutomaticModeFinishesIt) {
   folder.AddPicture("a.jpg", Qt::red);
   folder.AddPicture("b.jpg", Qt::blue);
   TShow show({folder.Path()});
-  TMainForm& f = *show;
+  TShow& f = show;
   ASSERT_TRUE(show.Loaded());
   f.edtProgressStep->setValue(7);
-  const std::string preloaded = f.NextName();
+  const std::string preloaded = f->NextName();
 
   f.rbProgressManual->setChecked(true);
   EXPECT_TRUE(f.Veloxa->Manual());
@@ -357,8 +361,8 @@ TEST(MainFormManual, TheSliderMovesATransitionAndAutomaticModeFinishesIt) {
   // Switching while idle begins a transition to the preloaded picture, at 0.
   ASSERT_TRUE(f.Veloxa->Busy());
   EXPECT_EQ(f.Veloxa->Progress(), 0);
-  EXPECT_EQ(f.CurrentName(), preloaded);
-  EXPECT_EQ(f.StatusText(0), QString::fromStdString("Showing: " + preloaded));
+  EXPECT_EQ(f->CurrentName(), preloaded);
+  EXPECT_EQ(f->StatusText(spShowing), QString::fromStdString("Showing: " + preloaded));
 
   f.tbProgress->setValue(40);
   EXPECT_EQ(f.Veloxa->Progress(), 40);
@@ -382,52 +386,52 @@ TEST(MainFormManual, TheSliderDoesNothingInAutomaticMode) {
   folder.AddPicture("a.jpg");
   TShow show({folder.Path()});
   ASSERT_TRUE(show.Next());
-  show->tbProgress->setValue(30);
-  EXPECT_EQ(show->Veloxa->Progress(), 100);
-  EXPECT_FALSE(show->Veloxa->Busy());
+  show.tbProgress->setValue(30);
+  EXPECT_EQ(show.Veloxa->Progress(), 100);
+  EXPECT_FALSE(show.Veloxa->Busy());
 }
 
 TEST(MainFormSettings, EachControlWritesItsSetting) {
   const struct {
     const char* Name;
     std::function<void(TShow&)> Act;
-    std::function<bool(TMainForm&)> Holds;
+    std::function<bool(TShow&)> Holds;
   } cases[] = {
-      {"step", [](TShow& s) { s->edtProgressStep->setValue(12); },
-       [](TMainForm& f) { return f.Veloxa->Step() == 12; }},
-      {"delay", [](TShow& s) { s->edtProgressDelay->setValue(250); },
-       [](TMainForm& f) { return f.Veloxa->Delay() == 250; }},
-      {"exact timing", [](TShow& s) { s->ckExactTiming->setChecked(false); },
-       [](TMainForm& f) { return !f.Veloxa->ExactTiming(); }},
-      {"threaded", [](TShow& s) { s->ckThreaded->setChecked(false); },
-       [](TMainForm& f) { return !f.Veloxa->Threaded(); }},
-      {"over draw", [](TShow& s) { s->ckOverDraw->setChecked(false); },
-       [](TMainForm& f) { return !f.Veloxa->OverDraw(); }},
-      {"center", [](TShow& s) { s->ckCenter->setChecked(false); },
-       [](TMainForm& f) { return !f.Veloxa->Center(); }},
-      {"stretch", [](TShow& s) { s->ckStretch->setChecked(true); },
-       [](TMainForm& f) { return f.Veloxa->Stretch(); }},
-      {"proportional", [](TShow& s) { s->ckProportional->setChecked(false); },
-       [](TMainForm& f) { return !f.Veloxa->Proportional(); }},
-      {"background mode", [](TShow& s) { s->cbBackgroundMode->setCurrentIndex(3); },
-       [](TMainForm& f) { return f.Veloxa->BgMode() == bmCentered; }},
-      {"no background", [](TShow& s) { s->cbBackgroundMode->setCurrentIndex(0); },
-       [](TMainForm& f) { return f.Veloxa->BgMode() == bmNone; }},
-      {"frame width", [](TShow& s) { s->edtFrameWidth->setValue(7); },
-       [](TMainForm& f) { return f.Veloxa->FrameWidth() == 7; }},
+      {"step", [](TShow& s) { s.edtProgressStep->setValue(12); },
+       [](TShow& f) { return f.Veloxa->Step() == 12; }},
+      {"delay", [](TShow& s) { s.edtProgressDelay->setValue(250); },
+       [](TShow& f) { return f.Veloxa->Delay() == 250; }},
+      {"exact timing", [](TShow& s) { s.ckExactTiming->setChecked(false); },
+       [](TShow& f) { return !f.Veloxa->ExactTiming(); }},
+      {"threaded", [](TShow& s) { s.ckThreaded->setChecked(false); },
+       [](TShow& f) { return !f.Veloxa->Threaded(); }},
+      {"over draw", [](TShow& s) { s.ckOverDraw->setChecked(false); },
+       [](TShow& f) { return !f.Veloxa->OverDraw(); }},
+      {"center", [](TShow& s) { s.ckCenter->setChecked(false); },
+       [](TShow& f) { return !f.Veloxa->Center(); }},
+      {"stretch", [](TShow& s) { s.ckStretch->setChecked(true); },
+       [](TShow& f) { return f.Veloxa->Stretch(); }},
+      {"proportional", [](TShow& s) { s.ckProportional->setChecked(false); },
+       [](TShow& f) { return !f.Veloxa->Proportional(); }},
+      {"background mode", [](TShow& s) { s.cbBackgroundMode->setCurrentIndex(3); },
+       [](TShow& f) { return f.Veloxa->BgMode() == bmCentered; }},
+      {"no background", [](TShow& s) { s.cbBackgroundMode->setCurrentIndex(0); },
+       [](TShow& f) { return f.Veloxa->BgMode() == bmNone; }},
+      {"frame width", [](TShow& s) { s.edtFrameWidth->setValue(7); },
+       [](TShow& f) { return f.Veloxa->FrameWidth() == 7; }},
       {"frame colour",
        [](TShow& s) {
          s.Dialogs->Colors.push_back(0x123456);
-         s->btnChangeFrameColor->click();
+         s.btnChangeFrameColor->click();
        },
-       [](TMainForm& f) { return f.Veloxa->FrameColor() == 0x123456u; }},
-      {"frame colour cancelled", [](TShow& s) { s->btnChangeFrameColor->click(); },
-       [](TMainForm& f) { return f.Veloxa->FrameColor() == 0x808080u; }},
+       [](TShow& f) { return f.Veloxa->FrameColor() == 0x123456u; }},
+      {"frame colour cancelled", [](TShow& s) { s.btnChangeFrameColor->click(); },
+       [](TShow& f) { return f.Veloxa->FrameColor() == 0x808080u; }},
   };
   for (const auto& c : cases) {
     TShow show({});
     c.Act(show);
-    EXPECT_TRUE(c.Holds(*show)) << c.Name;
+    EXPECT_TRUE(c.Holds(show)) << c.Name;
   }
 }
 
@@ -443,12 +447,12 @@ TEST(MainFormErrors, ABrokenPictureIsReportedLeftOutAndTheShowGoesOn) {
   ASSERT_EQ(show->FileList(), std::vector<std::string>{"good.jpg"});
   ASSERT_EQ(errors.Messages().size(), 1u);
   EXPECT_NE(errors.Messages()[0].find("broken.jpg"), std::string::npos) << errors.Messages()[0];
-  EXPECT_EQ(show->StatusText(2), "1 Image(s)");
+  EXPECT_EQ(show->StatusText(spImages), "1 Image(s)");
   EXPECT_EQ(show->NextName(), "good.jpg");
 
   ASSERT_TRUE(show.Next());
   EXPECT_EQ(show->CurrentName(), "good.jpg");
-  EXPECT_TRUE(show->Timer->isActive());
+  EXPECT_TRUE(show.Timer->isActive());
   EXPECT_EQ(errors.Messages().size(), 1u);  // left out, it is not tried again
 }
 
@@ -460,10 +464,10 @@ TEST(MainFormErrors, AFolderOfBrokenPicturesEndsWithAnEmptyShow) {
   TShow show({folder.Path()});
   ASSERT_TRUE(WaitUntil([&] { return show->FileList().empty() && !show->Loading(); }));
   EXPECT_EQ(errors.Messages().size(), 2u);
-  EXPECT_EQ(show->StatusText(2), "0 Image(s)");
-  EXPECT_FALSE(show->Timer->isActive());
+  EXPECT_EQ(show->StatusText(spImages), "0 Image(s)");
+  EXPECT_FALSE(show.Timer->isActive());
   show->TimerTimer();  // nothing to show: nothing happens
-  EXPECT_FALSE(show->Veloxa->Busy());
+  EXPECT_FALSE(show.Veloxa->Busy());
 }
 
 // A graphic that cannot be drawn, so that starting a transition to it fails.
@@ -481,10 +485,10 @@ TEST(MainFormErrors, ATransitionThatCannotStartLeavesTheShowWaitingForTheNextTur
   folder.AddPicture("a.jpg");
   TShow show({folder.Path()});
   ASSERT_TRUE(show.Loaded());
-  show->Veloxa->Picture().SetGraphic(std::make_unique<TUndrawable>());
+  show.Veloxa->Picture().SetGraphic(std::make_unique<TUndrawable>());
   EXPECT_THROW(show->TimerTimer(), std::runtime_error);
-  EXPECT_FALSE(show->Veloxa->Busy());
-  EXPECT_TRUE(show->Timer->isActive());
+  EXPECT_FALSE(show.Veloxa->Busy());
+  EXPECT_TRUE(show.Timer->isActive());
 }
 
 TEST(MainFormErrors, AnUnreadableBackgroundIsReportedAndTheOldOneStays) {
@@ -495,19 +499,19 @@ TEST(MainFormErrors, AnUnreadableBackgroundIsReportedAndTheOldOneStays) {
   TShow show({});
 
   show.Dialogs->Pictures.push_back(QString::fromStdString(folder.File("broken.jpg")));
-  show->btnChangeBackground->click();
+  show.btnChangeBackground->click();
   ASSERT_EQ(errors.Messages().size(), 1u);
   EXPECT_NE(errors.Messages()[0].find("broken.jpg"), std::string::npos);
   EXPECT_EQ(show.Dialogs->PictureTitles.back(), "Select Background Image");
-  EXPECT_EQ(show->Veloxa->BgPicture().Width(), 128);
+  EXPECT_EQ(show.Veloxa->BgPicture().Width(), 128);
 
   show.Dialogs->Pictures.push_back(QString::fromStdString(folder.File("plain.bmp")));
-  show->btnChangeBackground->click();
-  EXPECT_EQ(show->Veloxa->BgPicture().Width(), 50);
-  EXPECT_EQ(show->Veloxa->BgPicture().Height(), 20);
+  show.btnChangeBackground->click();
+  EXPECT_EQ(show.Veloxa->BgPicture().Width(), 50);
+  EXPECT_EQ(show.Veloxa->BgPicture().Height(), 20);
 
-  show->btnChangeBackground->click();  // cancelled
-  EXPECT_EQ(show->Veloxa->BgPicture().Width(), 50);
+  show.btnChangeBackground->click();  // cancelled
+  EXPECT_EQ(show.Veloxa->BgPicture().Width(), 50);
   EXPECT_EQ(errors.Messages().size(), 1u);
 }
 
@@ -527,19 +531,19 @@ TEST(MainFormFullScreen, ADoubleClickCoversTheScreenAndEscapeComesBack) {
   TPictureFolder folder;
   folder.AddPicture("a.jpg");
   TShow show({folder.Path()});
-  TMainForm& f = *show;
-  f.show();
+  TShow& f = show;
+  f->show();
   f.cbBackgroundMode->setCurrentIndex(2);
   f.edtFrameWidth->setValue(3);
   QWidget* home = f.Veloxa->parentWidget();
 
   DoubleClick(f.Veloxa);
-  ASSERT_TRUE(f.FullScreen());
+  ASSERT_TRUE(f->FullScreen());
   EXPECT_TRUE(f.Veloxa->isWindow());
   EXPECT_TRUE(f.Veloxa->isVisible());
   EXPECT_TRUE(f.Veloxa->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(f.Veloxa->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_TRUE(WaitUntil([&] { return f.Veloxa->geometry() == f.screen()->geometry(); }));
+  EXPECT_TRUE(WaitUntil([&] { return f.Veloxa->geometry() == f->screen()->geometry(); }));
   EXPECT_EQ(f.Veloxa->BgMode(), bmNone);
   EXPECT_EQ(f.Veloxa->FrameWidth(), 0);
   EXPECT_TRUE(f.Veloxa->toolTip().isEmpty());
@@ -551,7 +555,7 @@ TEST(MainFormFullScreen, ADoubleClickCoversTheScreenAndEscapeComesBack) {
   f.cbBackgroundMode->setCurrentIndex(3);
   EXPECT_EQ(f.Veloxa->BgMode(), bmNone);
   PressKey(f.Veloxa, Qt::Key_Escape);
-  ASSERT_FALSE(f.FullScreen());
+  ASSERT_FALSE(f->FullScreen());
   EXPECT_FALSE(f.Veloxa->isWindow());
   EXPECT_EQ(f.Veloxa->parentWidget(), home);
   EXPECT_TRUE(f.Veloxa->isVisible());
@@ -562,9 +566,9 @@ TEST(MainFormFullScreen, ADoubleClickCoversTheScreenAndEscapeComesBack) {
 
   // A double-click also comes back.
   DoubleClick(f.Veloxa);
-  ASSERT_TRUE(f.FullScreen());
+  ASSERT_TRUE(f->FullScreen());
   DoubleClick(f.Veloxa);
-  EXPECT_FALSE(f.FullScreen());
+  EXPECT_FALSE(f->FullScreen());
   EXPECT_FALSE(f.Veloxa->isWindow());
 }
 
@@ -593,7 +597,7 @@ TEST(MainFormFullScreen, ClosingTheWindowInFullScreenBringsTheDisplayHomeFirst) 
   ASSERT_TRUE(show->FullScreen());
   show->close();
   EXPECT_FALSE(show->FullScreen());
-  EXPECT_FALSE(show->Veloxa->isWindow());
+  EXPECT_FALSE(show.Veloxa->isWindow());
 }
 
 }  // namespace

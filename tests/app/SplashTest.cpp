@@ -25,8 +25,9 @@ TEST(Splash, AnyArgumentSuppressesIt) {
   std::unique_ptr<TSplashForm> splash = ShowSplash({"some-folder"});
   ASSERT_NE(splash, nullptr);
   EXPECT_FALSE(splash->isVisible());
-  EXPECT_EQ(splash->Veloxa->Style(), 52);  // never played
-  EXPECT_EQ(splash->Veloxa->Progress(), 0);
+  const TVeloxa* veloxa = Child<TVeloxa>(*splash, "Veloxa");
+  EXPECT_EQ(veloxa->Style(), 52);  // never played
+  EXPECT_EQ(veloxa->Progress(), 0);
 }
 
 TEST(Splash, WithoutArgumentsItIsCentredAndPlaysOneTransitionToItsEnd) {
@@ -40,7 +41,7 @@ TEST(Splash, WithoutArgumentsItIsCentredAndPlaysOneTransitionToItsEnd) {
   EXPECT_EQ(splash->pos(), QPoint(screen.x() + (screen.width() - 450) / 2,
                                   screen.y() + (screen.height() - 260) / 2));
 
-  TVeloxa& v = *splash->Veloxa;
+  TVeloxa& v = *Child<TVeloxa>(*splash, "Veloxa");
   EXPECT_GE(v.Style(), 1);
   EXPECT_LE(v.Style(), 172);
   EXPECT_FALSE(v.Busy());

@@ -43,6 +43,7 @@ class EndToEnd : public ::testing::Test {
 
   void TearDown() override {
     FProgram.reset();
+    FWindowManager.reset();
     FServer.reset();
     std::error_code ignored;
     fs::remove_all(FWork, ignored);
@@ -57,8 +58,49 @@ class EndToEnd : public ::testing::Test {
   void Start(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{kProgram};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    FProgram =
-        std::make_unique<TProcess>(argv, FServer->Environment(), (FWork / "pictavia.log").string());
+    // The program's settings go to the test's folder, never the user's.
+    std::vector<std::string> env = FServer->Environment();
+    env.push_back("XDG_CONFIG_HOME=" + (FWork / "config").string());
+    FProgram = std::make_unique<TProcess>(argv, env, (FWork / "pictavia.log").string());
+  }
+
+  // A window manager, as on a desktop: it frames, places and maps the windows itself.
+  void StartWindowManager() {
+    ASSERT_TRUE(HaveProgram("openbox")) << "openbox is missing: run scripts/install-deps";
+    FWindowManager =
+        std::make_unique<TProcess>(std::vector<std::string>{"openbox"}, FServer->Environment(),
+                                   (FWork / "openbox.log").string());
+    // It has taken over once it owns the screen's window-manager selection.
+    ASSERT_TRUE(WaitFor([&] {
+      return FServer->Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
+                 .Output.find("window id") != std::string::npos;
+    }));
+  }
+
+  // A message box of the program with that title, once it is on the screen.
+  std::optional<TGeometry> Box(const std::string& title) {
+    std::optional<TGeometry> found;
+    WaitFor([&] {
+      for (const std::string& id : FServer->FindWindows("^" + title + "$"))
+        if ((found = FServer->ScreenGeometry(id))) return true;
+      return !FProgram->Running();
+    });
+    return found;
+  }
+
+  // Whether the box's face is drawn: mostly a light face with dark text on it, not black.
+  bool BoxDrawn(const TGeometry& box) const {
+    const std::optional<TScreenImage> shot = FServer->Screenshot();
+    if (!shot) return false;
+    size_t light = 0, dark = 0, black = 0;
+    const std::vector<uint32_t> pixels = shot->Crop(box.X, box.Y, box.Width, box.Height);
+    for (uint32_t p : pixels) {
+      const int l = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+      light += l > 180;
+      dark += l < 100;
+      black += p == 0;
+    }
+    return black < pixels.size() / 4 && light > pixels.size() / 2 && dark > pixels.size() / 200;
   }
 
   std::string ProgramLog() const {
@@ -114,7 +156,99 @@ class EndToEnd : public ::testing::Test {
   fs::path FWork;
   std::unique_ptr<TXServer> FServer;
   std::unique_ptr<TProcess> FProgram;
+  std::unique_ptr<TProcess> FWindowManager;
 };
+
+// Under openbox the box stays black (every pixel 0) for as long as it is watched: the
+// fault is known and not mended yet, so the test is kept, disabled, to show it
+// (--gtest_also_run_disabled_tests).
+TEST_F(EndToEnd, DISABLED_UnderAWindowManagerAMessageBoxIsDrawnWhileTheShowRuns) {
+  StartWindowManager();
+  CopySample("01-dusk.jpg");
+  CopySample("02-ripples.jpg");
+  {
+    std::ifstream in(fs::path(kSamples) / "03-pattern.jpg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(FWork / "pictures" / "03-broken.jpg", std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size() / 2));
+  }
+  Start({Pictures()});
+  const std::optional<TGeometry> box = Box("TVeloxa Demo");
+  ASSERT_TRUE(box) << ProgramLog();
+  // Its face and text are on the screen while transitions go on behind it.
+  EXPECT_TRUE(WaitFor([&] { return BoxDrawn(*box); }, std::chrono::seconds(10)))
+      << "the box stayed undrawn\n"
+      << ProgramLog();
+  EXPECT_TRUE(FProgram->Running());
+}
+
+TEST_F(EndToEnd, AShowStartedOnAnEmptyFolderStartsWhenAFolderWithPicturesIsPicked) {
+  StartWindowManager();
+  fs::create_directories(FWork / "empty");
+  for (const char* name : {"01-dusk.jpg", "02-ripples.jpg", "03-pattern.jpg"}) CopySample(name);
+  Start({(FWork / "empty").string()});
+  const std::optional<TGeometry> warning = Box("Warning");
+  ASSERT_TRUE(warning) << ProgramLog();
+  // The warning stands in the middle of the screen.
+  EXPECT_NEAR(warning->X + warning->Width / 2, TXServer::kWidth / 2, 40);
+  EXPECT_NEAR(warning->Y + warning->Height / 2, TXServer::kHeight / 2, 60);
+  ASSERT_EQ(FServer->Tool({"xdotool", "key", "Return"}).Status, 0);
+  ASSERT_TRUE(MainWindow()) << ProgramLog();
+  const std::optional<TGeometry> window = Box("Pictavia");
+  ASSERT_TRUE(window) << ProgramLog();
+  const std::vector<uint32_t> before = ShowingPanel(*window);
+
+  // The Images tab, its folder button, and the folder typed into the dialog.
+  const auto click = [&](int x, int y) {
+    FServer->Tool({"xdotool", "mousemove", std::to_string(window->X + x),
+                   std::to_string(window->Y + y), "click", "1"});
+  };
+  click(129, 12);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  click(106, 44);
+  ASSERT_TRUE(WaitFor([&] {
+    return !FServer->FindWindows("^Select folder of images for slide show:$").empty();
+  })) << ProgramLog();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(FServer->Tool({"xdotool", "type", "--delay", "20", Pictures() + "/"}).Status, 0);
+  ASSERT_EQ(FServer->Tool({"xdotool", "key", "Return"}).Status, 0);
+
+  // A picture comes by itself, one display interval later.
+  std::vector<uint32_t> panel;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        panel = ShowingPanel(*window);
+        return !panel.empty() && panel != before;
+      },
+      std::chrono::seconds(20)))
+      << ProgramLog();
+}
+
+TEST_F(EndToEnd, KeysPauseTheShowShowTheNextPictureAndGoFullScreen) {
+  for (const char* name : {"01-dusk.jpg", "02-ripples.jpg", "03-pattern.jpg"}) CopySample(name);
+  Start({Pictures()});
+  const std::optional<TGeometry> window = MainWindow();
+  ASSERT_TRUE(window) << ProgramLog();
+  ASSERT_EQ(
+      FServer
+          ->Tool({"xdotool", "windowfocus", "--sync", FServer->FindWindows("^Pictavia$").front()})
+          .Status,
+      0);
+  ASSERT_EQ(FServer->Tool({"xdotool", "key", "p"}).Status, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // Paused: the panel stands still for several display intervals.
+  const std::vector<uint32_t> paused = ShowingPanel(*window);
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(ShowingPanel(*window), paused) << "the show went on while paused";
+  // Right shows the next picture now.
+  ASSERT_EQ(FServer->Tool({"xdotool", "key", "Right"}).Status, 0);
+  EXPECT_TRUE(WaitFor([&] { return ShowingPanel(*window) != paused; }, std::chrono::seconds(10)));
+  ASSERT_EQ(FServer->Tool({"xdotool", "key", "F11"}).Status, 0);
+  EXPECT_TRUE(WaitFor([&] { return FullScreenShown(); }, std::chrono::seconds(20)));
+  ASSERT_EQ(FServer->Tool({"xdotool", "key", "Escape"}).Status, 0);
+  EXPECT_TRUE(WaitFor([&] { return !FullScreenShown(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(FProgram->Running());
+}
 
 TEST_F(EndToEnd, TheWindowAppearsAndTheShowMovesOnByItself) {
   for (const char* name : {"01-dusk.jpg", "02-ripples.jpg", "03-pattern.jpg"}) CopySample(name);

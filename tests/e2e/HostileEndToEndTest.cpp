@@ -47,9 +47,11 @@ class HostileEndToEnd : public ::testing::Test {
     std::ofstream(Pictures() / name, std::ios::binary) << bytes;
   }
   void Start() {
+    std::vector<std::string> env = FServer->Environment();
+    env.push_back("XDG_CONFIG_HOME=" + (FWork / "config").string());
     FProgram =
         std::make_unique<TProcess>(std::vector<std::string>{VX_PICTAVIA_BIN, Pictures().string()},
-                                   FServer->Environment(), (FWork / "pictavia.log").string());
+                                   env, (FWork / "pictavia.log").string());
   }
   std::string Log() const {
     std::ifstream in(FWork / "pictavia.log");

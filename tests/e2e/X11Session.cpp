@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,43 +177,76 @@ std::optional<TScreenImage> DecodeXwd(const std::string& data) {
   return image;
 }
 
-std::unique_ptr<TXServer> TXServer::Start(const std::string& logFile) {
-  if (!HaveProgram("Xvfb")) return nullptr;
-  // The server picks a free display number and writes it to the pipe.
-  int fds[2];
-  if (pipe(fds) != 0) return nullptr;
-  const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-  std::unique_ptr<TXServer> server(new TXServer);
-  {
-    // The write end must be open in the child only: mark the read end close-on-exec.
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    server->FServer = std::make_unique<TProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{}, logFile);
+namespace {
+
+// Reserves display number n for this process: an exclusive lock on a file of its own,
+// held for the server's life. Servers that pick their own number (-displayfd alone) take the
+// lowest free one, so two test programs starting at once, or one starting while another's
+// server is being torn down, could each be told the same number; the lock makes the number
+// ours before any server is asked to take it.
+int ReserveDisplay(int n) {
+  const std::string path = "/tmp/.pictavia-e2e-display-" + std::to_string(n) + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
   }
-  close(fds[1]);
-  std::string number;
-  pollfd pfd{fds[0], POLLIN, 0};
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (poll(&pfd, 1, 200) > 0) {
-      char c;
-      const ssize_t n = read(fds[0], &c, 1);
-      if (n <= 0) break;
-      if (c == '\n') break;
-      number += c;
-    } else if (!server->FServer->Running()) {
-      break;
-    }
-  }
-  close(fds[0]);
-  if (number.empty() || !server->FServer->Running()) return nullptr;
-  server->FDisplay = ":" + number;
-  return server;
+  return fd;
 }
 
-TXServer::~TXServer() = default;
+}  // namespace
+
+std::unique_ptr<TXServer> TXServer::Start(const std::string& logFile) {
+  if (!HaveProgram("Xvfb")) return nullptr;
+  const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+  // Display numbers from 50 up, away from the desktop's own; a number some other server
+  // holds makes that server refuse to start, and the next number is tried.
+  for (int n = 50; n < 150; ++n) {
+    const int lock = ReserveDisplay(n);
+    if (lock < 0) continue;
+    // The server writes the number to the pipe once it accepts clients.
+    int fds[2];
+    if (pipe(fds) != 0) {
+      ::close(lock);
+      return nullptr;
+    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    std::unique_ptr<TXServer> server(new TXServer);
+    server->FLock = lock;
+    server->FServer = std::make_unique<TProcess>(
+        std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-displayfd",
+                                 std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
+        std::vector<std::string>{}, logFile);
+    close(fds[1]);
+    std::string number;
+    pollfd pfd{fds[0], POLLIN, 0};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+      if (poll(&pfd, 1, 200) > 0) {
+        char c;
+        const ssize_t r = read(fds[0], &c, 1);
+        if (r <= 0 || c == '\n') break;
+        number += c;
+      } else if (!server->FServer->Running()) {
+        break;
+      }
+    }
+    close(fds[0]);
+    if (number != std::to_string(n) || !server->FServer->Running()) continue;  // taken
+    server->FDisplay = ":" + number;
+    // Only a server that answers a client is handed out.
+    if (server->Tool({"xdpyinfo"}).Status != 0) continue;
+    return server;
+  }
+  return nullptr;
+}
+
+TXServer::~TXServer() {
+  // The server is gone before its number is given back.
+  FServer.reset();
+  if (FLock >= 0) ::close(FLock);
+}
 
 std::vector<std::string> TXServer::Environment() const {
   return {"DISPLAY=" + FDisplay, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
@@ -245,6 +279,25 @@ std::optional<TGeometry> TXServer::Geometry(const std::string& window) const {
     if (key == "Y") g.Y = value, ++found;
     if (key == "WIDTH") g.Width = value, ++found;
     if (key == "HEIGHT") g.Height = value, ++found;
+  }
+  if (found != 4) return std::nullopt;
+  return g;
+}
+
+std::optional<TGeometry> TXServer::ScreenGeometry(const std::string& window) const {
+  const TCommandResult r = Tool({"xwininfo", "-id", window});
+  if (r.Status != 0) return std::nullopt;
+  TGeometry g;
+  int found = 0;
+  std::istringstream in(r.Output);
+  for (std::string line; std::getline(in, line);) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const int value = std::atoi(line.c_str() + colon + 1);
+    if (line.find("Absolute upper-left X") != std::string::npos) g.X = value, ++found;
+    if (line.find("Absolute upper-left Y") != std::string::npos) g.Y = value, ++found;
+    if (line.find("  Width") == 0) g.Width = value, ++found;
+    if (line.find("  Height") == 0) g.Height = value, ++found;
   }
   if (found != 4) return std::nullopt;
   return g;

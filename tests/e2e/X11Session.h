@@ -80,11 +80,15 @@ class TXServer {
   // The visible windows whose name matches the regular expression (xdotool's search).
   std::vector<std::string> FindWindows(const std::string& nameRegex) const;
   std::optional<TGeometry> Geometry(const std::string& window) const;
+  // The window's place on the screen (xwininfo's absolute corner): under a window manager,
+  // which puts each window into a frame of its own, Geometry tells the place in the frame.
+  std::optional<TGeometry> ScreenGeometry(const std::string& window) const;
   std::optional<TScreenImage> Screenshot() const;
 
  private:
   TXServer() = default;
   std::string FDisplay;
+  int FLock = -1;  // holds the display number for this process
   std::unique_ptr<TProcess> FServer;
 };
 

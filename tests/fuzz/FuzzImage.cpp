@@ -13,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
 #ifdef VX_FUZZ_JPEG
     vx::DecodeJpeg(data, size, "fuzz.jpg", bitmap);
+    // Decoded smaller too (DCT scaling), as pictures prepared for a display are.
+    vx::DecodeJpeg(data, size, "fuzz.jpg", bitmap, [](int32_t w, int32_t h) {
+      return vx::TPictureSize{w / 3, h / 5};
+    });
 #else
     vx::LoadImageFromBytes(data, size, VX_FUZZ_NAME, bitmap, 0x00808080u);
 #endif

@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets into the folder named by the first argument:
 // one subfolder per target, each with a few small pictures (or argument strings) drawn
-// here, covering the forms the readers know.
+// here, covering the forms the readers know, and the pictures of tests/data/written-by.
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,18 @@ TBytes Encode(const QImage& image, const char* format, int quality = -1, bool pr
     std::exit(1);
   }
   return TBytes(bytes.begin(), bytes.end());
+}
+
+// The JPEG with the Exif segment a camera adds after its start: a big-endian TIFF header and
+// one directory whose one entry says the picture is stored turned (orientation 6).
+TBytes WithExif(const TBytes& jpeg) {
+  const TBytes segment = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0,    0,    'M', 'M',
+                          0,    42,   0, 0,  0,   8,   0,   1,   0x01, 0x12, 0,   3,
+                          0,    0,    0, 1,  0,   6,   0,   0,   0,    0,    0,   0};
+  TBytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), segment.begin(), segment.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
 }
 
 // An icon directory with the given images, each stored as a BMP without its file header
@@ -160,6 +173,7 @@ int main(int argc, char** argv) {
   Write("jpeg", "progressive.jpg", Encode(Pattern(20, 9), "JPEG", 75, true));
   Write("jpeg", "grey.jpg", Encode(Pattern(9, 17, QImage::Format_Grayscale8), "JPEG", 80));
   Write("jpeg", "tiny.jpg", Encode(Pattern(1, 1), "JPEG", 50));
+  Write("jpeg", "turned.jpg", WithExif(Encode(Pattern(16, 12), "JPEG", 90)));
 
   Write("bmp", "rgb32.bmp", Encode(Pattern(7, 5), "BMP"));
   Write("bmp", "indexed8.bmp", Encode(Pattern(9, 4, QImage::Format_Indexed8), "BMP"));
@@ -195,5 +209,13 @@ int main(int argc, char** argv) {
     Write("emf", "drawing.emf", emf.Finish());
   }
   RegionSeeds();
+  // And the files other programs wrote, each for the reader of its kind.
+  for (const fs::directory_entry& entry : fs::directory_iterator(VX_WRITTEN_BY_DIR)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".bmp" && ext != ".ico" && ext != ".wmf" && ext != ".emf") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const TBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Write(ext.substr(1), entry.path().filename().string(), bytes);
+  }
   return 0;
 }

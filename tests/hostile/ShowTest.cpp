@@ -52,7 +52,9 @@ TEST(HostileShow, BrokenPicturesAreReportedByNameAndLeftOutWhileTheShowGoesOn) {
 
   TReportedErrors errors;
   TShow show({folder.Path().string()});
-  ASSERT_EQ(show->FileList().size(), good.size() + bad.size());
+  // Every file was listed: the folder is listed off the GUI thread, so by now the first
+  // broken pictures may already have been read, reported and left out.
+  ASSERT_EQ(show->FileList().size() + errors.Messages().size(), good.size() + bad.size());
   for (int turn = 0; turn < 300 && show->FileList().size() > good.size(); ++turn)
     ASSERT_TRUE(show.Next()) << "turn " << turn;
   std::vector<std::string> left = show->FileList();
@@ -60,7 +62,7 @@ TEST(HostileShow, BrokenPicturesAreReportedByNameAndLeftOutWhileTheShowGoesOn) {
   std::vector<std::string> expected = good;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
-  EXPECT_EQ(show->StatusText(2), "3 Image(s)");
+  EXPECT_EQ(show->StatusText(spImages), "3 Image(s)");
 
   const std::vector<std::string> messages = errors.Messages();
   EXPECT_EQ(messages.size(), bad.size());
@@ -87,8 +89,8 @@ TEST(HostileShow, AFolderThatDisappearsWhileTheShowRunsEndsItWithAMessagePerPict
   // The picture read before is still shown; every later read fails and is reported.
   for (int turn = 0; turn < 10 && !show->FileList().empty(); ++turn) ASSERT_TRUE(show.Next());
   EXPECT_TRUE(show->FileList().empty());
-  EXPECT_EQ(show->StatusText(2), "0 Image(s)");
-  EXPECT_FALSE(show->Timer->isActive());
+  EXPECT_EQ(show->StatusText(spImages), "0 Image(s)");
+  EXPECT_FALSE(show.Timer->isActive());
   const std::vector<std::string> messages = errors.Messages();
   ASSERT_FALSE(messages.empty());
   EXPECT_LE(messages.size(), names.size());
@@ -97,7 +99,7 @@ TEST(HostileShow, AFolderThatDisappearsWhileTheShowRunsEndsItWithAMessagePerPict
     EXPECT_NE(m.find("No such file"), std::string::npos) << m;
   }
   show->TimerTimer();  // nothing left: nothing happens
-  EXPECT_FALSE(show->Veloxa->Busy());
+  EXPECT_FALSE(show.Veloxa->Busy());
 }
 
 TEST(HostileShow, AnUnreadablePictureIsReportedByName) {
@@ -129,7 +131,7 @@ TEST(HostileShow, AFolderOfTenThousandFilesIsListedAndShown) {
   ASSERT_EQ(show->FileList().size(), size_t(kCount));
   EXPECT_EQ(show->FileList().front(), "p00000.bmp");
   EXPECT_EQ(show->FileList().back(), "p09999.bmp");
-  EXPECT_EQ(show->StatusText(2), "10000 Image(s)");
+  EXPECT_EQ(show->StatusText(spImages), "10000 Image(s)");
   std::set<std::string> shown;
   for (int turn = 0; turn < 5; ++turn) {
     ASSERT_TRUE(show.Next());

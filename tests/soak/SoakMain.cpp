@@ -31,7 +31,8 @@
 #include <vector>
 
 #include "app/Dialogs.h"
-#include "app/Main.h"
+#include "app/MainForm.h"
+#include "raster/HeapSettings.h"
 #include "runtime/Application.h"
 #include "tests/picture/metafile/MetafileWriter.h"
 
@@ -58,7 +59,12 @@ class TQuietDialogs : public vx::TDialogs {
   std::optional<QString> SelectFolder(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> OpenPicture(QWidget*, const QString&, const QString&) override {
+  void Problem(QWidget*, const QString& text) override {
+    ++Warnings;
+    std::fprintf(stderr, "pictavia_soak: problem: %s\n", text.toLocal8Bit().constData());
+  }
+  std::optional<QString> OpenPicture(QWidget*, const QString&, const QString&,
+                                     const QString&) override {
     return std::nullopt;
   }
   std::optional<vx::TColor> SelectColor(QWidget*, vx::TColor) override { return std::nullopt; }
@@ -109,6 +115,7 @@ void MakePictures(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::TuneHeapForFrames();
   int transitions = 1000;
   bool judgeMemory = true;
   for (int i = 1; i < argc; ++i) {
@@ -146,12 +153,23 @@ int main(int argc, char** argv) {
     TQuietDialogs* quiet = dialogs.get();
     vx::TMainForm form({folder.string()}, "/nonexistent/", std::move(dialogs));
     form.show();
+    auto* veloxa = form.findChild<vx::TVeloxa*>(QStringLiteral("Veloxa"));
+    auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer"));
+    auto* step = form.findChild<QSpinBox*>(QStringLiteral("edtProgressStep"));
+    auto* delay = form.findChild<QSpinBox*>(QStringLiteral("edtProgressDelay"));
+    auto* threaded = form.findChild<QCheckBox*>(QStringLiteral("ckThreaded"));
+    auto* exactTiming = form.findChild<QCheckBox*>(QStringLiteral("ckExactTiming"));
+    if (!veloxa || !timer || !step || !delay || !threaded || !exactTiming) {
+      std::fprintf(stderr, "pictavia_soak: the main window lacks a component it needs\n");
+      fs::remove_all(folder);
+      return 1;
+    }
 
     // As fast as the panel allows: the largest step, the shortest delay, and a display
     // interval of one millisecond.
-    form.edtProgressStep->setValue(form.edtProgressStep->maximum());
-    form.edtProgressDelay->setValue(form.edtProgressDelay->minimum());
-    form.Timer->setInterval(1);
+    step->setValue(step->maximum());
+    delay->setValue(delay->minimum());
+    timer->setInterval(1);
 
     int done = 0;
     long after50 = 0;
@@ -168,10 +186,10 @@ int main(int argc, char** argv) {
     });
     watchdog.start();
 
-    const vx::TNotifyEvent onStop = form.Veloxa->OnStop;
-    form.Veloxa->OnStop = [&](vx::TCustomVeloxa& sender) {
-      styles.insert(form.Veloxa->Style());
-      (form.Veloxa->Threaded() ? threadedRuns : plainRuns)++;
+    const vx::TNotifyEvent onStop = veloxa->OnStop;
+    veloxa->OnStop = [&](vx::TCustomVeloxa& sender) {
+      styles.insert(veloxa->Style());
+      (veloxa->Threaded() ? threadedRuns : plainRuns)++;
       onStop(sender);
       ++done;
       watchdog.start();
@@ -182,15 +200,15 @@ int main(int argc, char** argv) {
       }
       // Between transitions, as a user would: switch the timer thread on or off, and exact
       // timing now and then.
-      if (done % 25 == 0) QTimer::singleShot(0, [&] { form.ckThreaded->click(); });
-      if (done % 40 == 0) QTimer::singleShot(0, [&] { form.ckExactTiming->click(); });
+      if (done % 25 == 0) QTimer::singleShot(0, [&] { threaded->click(); });
+      if (done % 40 == 0) QTimer::singleShot(0, [&] { exactTiming->click(); });
     };
 
     app.exec();
     watchdog.stop();
     const long atEnd = ResidentKiB();
-    form.Veloxa->OnStop = onStop;
-    form.Timer->stop();
+    veloxa->OnStop = onStop;
+    timer->stop();
 
     const double growth = after50 > 0 ? 100.0 * double(atEnd - after50) / double(after50) : 0;
     std::printf("transitions: %d (threaded %d, in the message loop %d), styles: %zu\n", done,

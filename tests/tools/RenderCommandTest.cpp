@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
@@ -138,6 +139,83 @@ TEST_F(RenderCommand, ErrorsGiveOneLineAndTheirStatus) {
     EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.rfind("veloxa-render: ", 0), 0u) << r.Err;
   }
+}
+
+TEST_F(RenderCommand, HelpAndVersionGoToStandardOutput) {
+  TResult r = Run("--version");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, std::string("veloxa-render ") + VX_VERSION + "\n");
+  EXPECT_EQ(r.Err, "");
+
+  r = Run("--help");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out.rfind("usage: veloxa-render", 0), 0u) << r.Out;
+  EXPECT_NE(r.Out.find("--version"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("--list-styles"), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Err, "");
+
+  // A wrong command line points at --help, on standard error only.
+  r = Run("--bogus");
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_NE(r.Err.find("--help"), std::string::npos) << r.Err;
+}
+
+TEST_F(RenderCommand, MetafilesAndIconsAreDrawnOverWhiteAtTheirNaturalSize) {
+  const std::string dir = std::string(VX_WRITTEN_BY_DIR) + "/";
+  const TResult r =
+      Run("--style 5 --progress 0,100 -o " + Quote(Path("f%03d.png")) + " " +
+          Quote(dir + "inkscape-shapes.wmf") + " " + Quote(dir + "libreoffice-drawing.emf"));
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  TBitmap from, to;
+  LoadImageFile(Path("f000.png"), from);
+  LoadImageFile(Path("f100.png"), to);
+  // The EMF at its 6 cm x 4 cm: the red band, the blue square at half opacity over white,
+  // and its text, drawn with fonts though no display is there.
+  ASSERT_EQ(to.Width(), 227);
+  ASSERT_EQ(to.Height(), 151);
+  EXPECT_EQ(to.Pixel(100, 20) & 0xFFFFFF, 0xFF0000u);
+  const TPixel half = to.Pixel(75, 95);
+  EXPECT_NEAR(int((half >> 16) & 0xFF), 128, 3);
+  EXPECT_NEAR(int(half & 0xFF), 255, 3);
+  int ink = 0;
+  for (int y = 116; y < 151; ++y)
+    for (int x = 0; x < 120; ++x) ink += (to.Pixel(x, y) & 0xFF) < 0x40;
+  EXPECT_GT(ink, 100);
+  // The WMF (200 x 120) over white, stretched to that size: its blue box, white around.
+  EXPECT_EQ(from.Pixel(56, 37) & 0xFFFFFF, 0x3366CCu);
+  EXPECT_EQ(from.Pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+
+  const TResult icon = Run("--progress 100 -o " + Quote(Path("i.png")) + " " +
+                           Quote(dir + "gimp-icon.ico") + " " + Quote(dir + "gimp-icon.ico"));
+  ASSERT_EQ(icon.Status, 0) << icon.Err;
+  TBitmap i;
+  LoadImageFile(Path("i.png"), i);
+  EXPECT_EQ(i.Pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(i.Pixel(8, 8) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(RenderCommand, APictureWithoutASizeIsRefusedByName) {
+  // An EMF whose header gives neither frame nor bounds, and that draws nothing: the header
+  // record and the end record.
+  std::vector<unsigned char> emf;
+  const auto put = [&emf](std::initializer_list<uint32_t> values) {
+    for (uint32_t v : values)
+      for (int i = 0; i < 4; ++i) emf.push_back(uint8_t(v >> (8 * i)));
+  };
+  put({1, 88, 0, 0, uint32_t(-1), uint32_t(-1), 0, 0, 0, 0});  // type, size, bounds, frame
+  put({0x464D4520, 0x10000, 108, 2, 0, 0, 0, 0});  // signature, version, bytes, records, …
+  put({0, 0, 0, 0});                               // reference device
+  put({14, 20, 0, 16, 20});
+  std::ofstream(Path("empty.emf"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(emf.data()), std::streamsize(emf.size()));
+  TBitmap a(4, 4);
+  SaveImageFile(Path("a.png"), a);
+  const TResult r =
+      Run("--progress 50 -o x.png " + Quote(Path("a.png")) + " " + Quote(Path("empty.emf")));
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "veloxa-render: Cannot read picture \"" + Path("empty.emf") +
+                       "\": the picture has no size\n");
 }
 
 TEST_F(RenderCommand, RendersTheBundledSamples) {

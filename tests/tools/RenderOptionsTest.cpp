@@ -39,6 +39,18 @@ TEST(RenderOptions, ParsesTheCommonForms) {
   EXPECT_TRUE(ParseRenderOptions({"--list-styles"}).ListStyles);
 }
 
+// --help and --version answer on their own: no pictures, output or frames are asked for.
+TEST(RenderOptions, HelpAndVersionNeedNothingElse) {
+  EXPECT_TRUE(ParseRenderOptions({"--version"}).Version);
+  EXPECT_FALSE(ParseRenderOptions({"--version"}).Help);
+  EXPECT_TRUE(ParseRenderOptions({"--help"}).Help);
+  EXPECT_TRUE(ParseRenderOptions({"-h"}).Help);
+  EXPECT_FALSE(ParseRenderOptions({"--help"}).Version);
+  EXPECT_TRUE(ParseRenderOptions(Split("--style 3 --version")).Version);
+  // A wrong option still says so, also next to --version.
+  EXPECT_THROW(ParseRenderOptions(Split("--version --bogus")), EUsageError);
+}
+
 TEST(RenderOptions, StepSequencesEndAtTheEnd) {
   EXPECT_EQ(StepSequence(25, false), (std::vector<int>{25, 50, 75, 100}));
   EXPECT_EQ(StepSequence(30, false), (std::vector<int>{30, 60, 90, 100}));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/Veloxa.h"
+#include "raster/HeapSettings.h"
 #include "runtime/Application.h"
 
 using namespace vx;
@@ -118,6 +119,7 @@ void Settle(int ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeapForFrames();
   const TOptions o = Parse(argc, argv);
   TApplication app(argc, argv);
 

@@ -8,7 +8,7 @@
 namespace vx {
 
 const char* const kRenderUsage =
-    "usage: veloxa-render --list-styles\n"
+    "usage: veloxa-render --list-styles | --help | --version\n"
     "       veloxa-render [--style N|NAME] (--progress P[,P...] | --step S [--reverse])\n"
     "                     -o OUT FROM TO\n"
     "\n"
@@ -18,7 +18,10 @@ const char* const kRenderUsage =
     "  --step S         the frames a run with step S shows (S, 2S, ..., 100)\n"
     "  --reverse        with --step: run backwards (100-S, ..., 0)\n"
     "  -o OUT           a .bmp, .png or .ppm file; a pattern such as frames/f%03d.png\n"
-    "                   for several frames; - for raw BGRX frames on standard output\n";
+    "                   for several frames; - for raw BGRX frames on standard output\n"
+    "  --list-styles    the style numbers and names\n"
+    "  -h, --help       this text\n"
+    "  --version        the program's version\n";
 
 namespace {
 
@@ -68,6 +71,8 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       o.ListStyles = true;
     } else if (a == "-h" || a == "--help") {
       o.Help = true;
+    } else if (a == "--version") {
+      o.Version = true;
     } else if (a == "--style") {
       const std::string v = NeedValue(args, i);
       int n;
@@ -111,7 +116,7 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       files.push_back(a);
     }
   }
-  if (o.Help || o.ListStyles) return o;
+  if (o.Help || o.Version || o.ListStyles) return o;
   if (haveProgress && step) throw EUsageError("give either --progress or --step, not both");
   if (!haveProgress && !step) throw EUsageError("give the frames with --progress or --step");
   if (reverse && !step) throw EUsageError("--reverse goes with --step");

@@ -17,6 +17,7 @@ class EUsageError : public std::runtime_error {
 struct TRenderOptions {
   bool ListStyles = false;
   bool Help = false;
+  bool Version = false;
   int Style = 51;
   std::vector<int> Progress;  // the frames to render, in order
   std::string Output;         // a file, a pattern with one integer conversion, or "-"

@@ -16,9 +16,11 @@
 #include "effects/Transition.h"
 #include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
+#include "picture/PictureFormats.h"
 #include "raster/Errors.h"
-#include "raster/Raster.h"
+#include "raster/HeapSettings.h"
 #include "tools/veloxa-render/RenderOptions.h"
+#include "tools/veloxa-render/RenderPictures.h"
 
 using namespace vx;
 
@@ -45,17 +47,9 @@ void WriteRaw(const TBitmap& frame) {
 int Run(const TRenderOptions& o) {
   // The frames are made by the transition object that the control composes with.
   TTransition transition;
-  TBitmap from;
-  LoadImageFile(o.From, from);
-  LoadImageFile(o.To, transition.Picture());
-  const int32_t W = transition.Picture().Width(), H = transition.Picture().Height();
-  transition.Prepare(W, H);
-  // The old frame has the new picture's size; a FROM of another size is stretched to it.
-  TBitmap& oldFrame = transition.OldFrame();
-  if (from.Width() == W && from.Height() == H)
-    oldFrame.Assign(from);
-  else
-    StretchBlt(oldFrame, 0, 0, W, H, from, 0, 0, from.Width(), from.Height());
+  ReadRenderPictures(o.From, o.To, transition.OldFrame(), transition.Picture());
+  // Both have TO's size now; Prepare keeps their pixels and sizes the screen.
+  transition.Prepare(transition.Picture().Width(), transition.Picture().Height());
   transition.SetStyle(o.Style);
 
   const auto pattern = o.Output == "-" ? std::nullopt : TFramePattern::Parse(o.Output);
@@ -72,6 +66,7 @@ int Run(const TRenderOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeapForFrames();
   // Qt's picture readers warn on standard error about what they cannot read ("libpng
   // error: …"); the program's own message says it, in the one line it promises.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -91,6 +86,14 @@ int main(int argc, char** argv) {
   }
   if (o.Help) {
     std::fputs(kRenderUsage, stdout);
+    // The pictures it reads are the slide show's: one list of extensions.
+    std::string formats;
+    for (const std::string& ext : PictureFileExtensions()) formats += " " + ext;
+    std::printf("FROM and TO may be any picture file it reads:%s\n", formats.c_str());
+    return 0;
+  }
+  if (o.Version) {
+    std::printf("veloxa-render %s\n", VX_VERSION);
     return 0;
   }
   if (o.ListStyles) {

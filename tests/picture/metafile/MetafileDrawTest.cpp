@@ -343,6 +343,29 @@ TEST_P(TMetafileDraw, ExtTextOutSpacesGlyphsAndFillsAndClipsItsRectangle) {
   EXPECT_LE(clipped.Right, 29);
 }
 
+TEST_P(TMetafileDraw, AGlyphWithNoAdvanceJoinsTheOneBefore) {
+  // Writers give a ligature its whole advance on its first character and none to the
+  // others ("fi": 608, 0). The group is set as one run, as the text was written, and the
+  // next character starts after the group's advances. Letters the font does not join keep
+  // the shapes and places the plain run gives them.
+  const auto draw = [](bool emf, const std::vector<int>& dx) {
+    auto w = NewWriter(emf);
+    w->SelectObject(w->CreateFont(-24, 400, false, "DejaVu Sans"));
+    w->SetBkMode(TRANSPARENT);
+    w->ExtTextOut(10, 30, 0, {}, dx.empty() ? "ab" : "abH", dx);
+    return Render(w->Finish());
+  };
+  const QImage run = draw(GetParam(), {});
+  const QImage grouped = draw(GetParam(), {70, 0, 20});
+  // The first two letters as the plain run draws them ...
+  EXPECT_EQ(grouped.copy(0, 0, 75, 96), run.copy(0, 0, 75, 96));
+  // ... and the third at 10 + 70, not stacked on the second.
+  const TInk third = Ink(grouped, kBg, {75, 0, 96, 96});
+  ASSERT_FALSE(third.Empty());
+  EXPECT_GE(third.Left, 80);
+  EXPECT_LE(third.Left, 83);
+}
+
 // ---- Bitmaps ----
 
 constexpr uint32_t kPalette[8] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF,

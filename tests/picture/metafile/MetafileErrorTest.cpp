@@ -136,7 +136,7 @@ TEST(MetafileErrors, BrokenFilesNameTheFileAndTheFault) {
       {"emf cut short",
        [] {
          TBytes b = SmallEmf();
-         b.resize(b.size() - 6);
+         b.erase(b.end() - 6, b.end());  // erase: GCC 12 warns on a shrinking resize here
          return b;
        },
        "truncated"},

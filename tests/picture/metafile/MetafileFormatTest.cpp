@@ -3,6 +3,9 @@
 // WMF object table and regions, and drawing into a TBitmap.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "raster/Errors.h"
 #include "raster/Raster.h"
 #include "tests/picture/metafile/MetafileSupport.h"
 
@@ -425,6 +428,60 @@ TEST(WindowsMetafile, RegionObjectsFillFrameAndInvert) {
   EXPECT_EQ(At(img, 70, 6), kRed);
   EXPECT_EQ(At(img, 70, 25), kBg);
   EXPECT_EQ(At(img, 15, 75), (~kBg) & 0xFFFFFF);
+}
+
+TEST(WindowsMetafile, ASizeFieldThatIsOffDoesNotHideWholeRecords) {
+  const auto make = [](bool placeable) {
+    TWmfWriter w(placeable);
+    w.SelectObject(w.CreateBrush(BS_SOLID, CR(kBlue)));
+    w.Rectangle(10, 10, 50, 50);
+    return w.Finish();
+  };
+  const size_t header = 22 + 6;  // where a placeable file keeps its size in words
+  struct TCase {
+    const char* Name;
+    bool Placeable;
+    std::function<void(TBytes&)> Change;
+    bool Loads;
+  };
+  const TCase cases[] = {
+      // Some writers count the placeable header in the size.
+      {"counts the placeable header", true,
+       [&](TBytes& b) { Poke32(b, header, uint32_t(b.size() / 2)); }, true},
+      {"far too large", false, [](TBytes& b) { Poke32(b, 6, 0x00FFFFFF); }, true},
+      // Too large, and the end record is missing: the file was cut.
+      {"too large, no end record", true,
+       [&](TBytes& b) {
+         Poke32(b, header, uint32_t(b.size() / 2));
+         b.erase(b.end() - 6, b.end());  // erase: GCC 12 warns on a shrinking resize here
+       },
+       false},
+      // Too large, and the last record runs past the end.
+      {"too large, last record cut", true,
+       [&](TBytes& b) {
+         Poke32(b, header, uint32_t(b.size() / 2 + 1));
+         Poke32(b, b.size() - 6, 4);
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBytes b = make(c.Placeable);
+    c.Change(b);
+    if (c.Loads) {
+      EXPECT_EQ(At(Render(b), 30, 30), kBlue);
+    } else {
+      try {
+        Load(b, "cut.wmf");
+        ADD_FAILURE() << "loaded";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("\"cut.wmf\": the file is truncated: its header gives"),
+            std::string::npos)
+            << e.what();
+      }
+    }
+  }
 }
 
 // ---- Drawing into a bitmap ----

@@ -484,6 +484,41 @@ class TEmfWriter : public TMetafileWriter {
     Add(82, p);
     return h;
   }
+  // An extended pen: style with type, caps and joins, width, colour, and the entries of
+  // a user style.
+  int ExtCreatePen(uint32_t style, int width, uint32_t color,
+                   const std::vector<uint32_t>& dashes = {}) {
+    const int h = FNextHandle++;
+    TBytes p;
+    for (int v : {h, 0, 0, 0, 0}) Put32(p, uint32_t(v));
+    Put32(p, style);
+    Put32(p, uint32_t(width));
+    Put32(p, 0);  // BS_SOLID
+    Put32(p, color);
+    Put32(p, 0);  // hatch
+    Put32(p, uint32_t(dashes.size()));
+    for (uint32_t d : dashes) Put32(p, d);
+    Add(95, p);
+    return h;
+  }
+  void SetMiterLimit(uint32_t limit) { Ints(58, {int(limit)}); }
+  // A comment holding EMF+ records (each made by PlusRecord).
+  void EmfPlus(const TBytes& records) {
+    TBytes p;
+    Put32(p, uint32_t(4 + records.size()));
+    Put32(p, 0x2B464D45);  // "EMF+"
+    Append(p, records);
+    Add(70, p);
+  }
+  static TBytes PlusRecord(uint16_t type, uint16_t flags, const TBytes& data) {
+    TBytes r;
+    Put16(r, type);
+    Put16(r, flags);
+    Put32(r, uint32_t(12 + data.size()));
+    Put32(r, uint32_t(data.size()));
+    Append(r, data);
+    return r;
+  }
   void SelectObject(int index) override { Ints(37, {index}); }
   void DeleteObject(int index) override { Ints(40, {index}); }
 

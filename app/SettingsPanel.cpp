@@ -1,5 +1,6 @@
 // The main window's components and the settings panel: four tabs whose controls each write
 // one setting of the display, of the display interval or of the folder.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,18 +17,26 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 
+#include <utility>
+
+#include "app/ElidedLabel.h"
 #include "app/EmbeddedPictures.h"
-#include "app/Main.h"
+#include "app/FolderScan.h"
+#include "app/MainForm.h"
 #include "app/RadioGroup.h"
 #include "picture/Picture.h"
+#include "picture/PictureFormats.h"
 #include "runtime/Application.h"
 
 namespace vx {
@@ -35,6 +44,10 @@ namespace vx {
 namespace {
 
 constexpr int kPanelWidth = 220;
+
+QString DisplayName(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 const char* const kDisplayHint = "Double click for FULL SCREEN";
 
 // Places a widget at (x, y) within its container, at the given width and height or, where
@@ -96,14 +109,7 @@ QFont PanelFont() {
 }
 
 QString PictureFilter() {
-  // The registered picture kinds; file names on this system are case-sensitive, so both
-  // spellings of each extension are offered.
-  QStringList masks;
-  for (const std::string& ext : TPicture::FileExtensions()) {
-    const QString e = QString::fromStdString(ext);
-    masks << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
-  }
-  return QStringLiteral("All pictures (%1);;All files (*)").arg(masks.join(QLatin1Char(' ')));
+  return QString::fromStdString(PictureFileFilter());
 }
 
 }  // namespace
@@ -152,28 +158,91 @@ void TMainForm::CreateComponents() {
   Timer = new QTimer(this);
   Timer->setInterval(1000);
 
-  // Four panels, 150, 150, 100 (centred) and the rest; long texts are cut at the panel's
-  // edge rather than widening the window.
+  // Panels of 150, 150, 100 (centred) and 110 pixels, and the folder in the rest; a text
+  // too long for its panel ends in "…" and shows whole as the panel's tip.
   QStatusBar* bar = statusBar();
-  constexpr int kPanelWidths[4] = {150, 150, 100, 50};
-  for (int i = 0; i < 4; ++i) {
-    StatusPanels[i] = new QLabel(bar);
-    if (i < 3)
+  constexpr int kPanelWidths[kStatusPanels] = {150, 150, 100, 110, 80};
+  for (int i = 0; i < kStatusPanels; ++i) {
+    StatusPanels[i] = new TElidedLabel(bar);
+    if (i != spFolder)
       StatusPanels[i]->setFixedWidth(kPanelWidths[i]);
     else
       StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
-    bar->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+    bar->addWidget(StatusPanels[i], i == spFolder ? 1 : 0);
   }
-  StatusPanels[2]->setAlignment(Qt::AlignCenter);
+  StatusPanels[spImages]->SetAlignment(Qt::AlignCenter);
+  StatusPanels[spPosition]->SetAlignment(Qt::AlignCenter);
 
   CreateTransitionTab();
   CreateLayoutTab();
   CreateImagesTab();
   CreateThanksTab();
   PageControl->setCurrentWidget(TabSheet1);
+  NameComponents();
 
   // 674 x 477 outside with the borders of its design; the client area is what counts here.
-  resize(666, 443);
+  SetMinimumWindowSize();
+  resize(std::max(666, minimumWidth()), std::max(443, minimumHeight()));
+}
+
+void TMainForm::NameComponents() {
+  const std::pair<QObject*, const char*> components[] = {
+      {this, "MainForm"},
+      {FCentral, "Central"},
+      {Veloxa, "Veloxa"},
+      {Timer, "Timer"},
+      {statusBar(), "StatusBar"},
+      {StatusPanels[spShowing], "pnlShowing"},
+      {StatusPanels[spNext], "pnlNext"},
+      {StatusPanels[spImages], "pnlImages"},
+      {StatusPanels[spPosition], "pnlPosition"},
+      {StatusPanels[spFolder], "pnlFolder"},
+      {PageControl, "PageControl"},
+      {Bevel1, "Bevel1"},
+      {TabSheet1, "TabSheet1"},
+      {lblStyle, "lblStyle"},
+      {lblStyleNo, "lblStyleNo"},
+      {cbStyle, "cbStyle"},
+      {rgStyleControl, "rgStyleControl"},
+      {gbProgressControl, "gbProgressControl"},
+      {rbProgressAuto, "rbProgressAuto"},
+      {lblProgressStep, "lblProgressStep"},
+      {edtProgressStep, "edtProgressStep"},
+      {lblProgressDelay, "lblProgressDelay"},
+      {edtProgressDelay, "edtProgressDelay"},
+      {ckExactTiming, "ckExactTiming"},
+      {ckThreaded, "ckThreaded"},
+      {rbProgressManual, "rbProgressManual"},
+      {tbProgress, "tbProgress"},
+      {TabSheet2, "TabSheet2"},
+      {gbImagePlacement, "gbImagePlacement"},
+      {ckCenter, "ckCenter"},
+      {ckStretch, "ckStretch"},
+      {ckProportional, "ckProportional"},
+      {gbBackground, "gbBackground"},
+      {lblBackgroundMode, "lblBackgroundMode"},
+      {cbBackgroundMode, "cbBackgroundMode"},
+      {btnChangeBackground, "btnChangeBackground"},
+      {gbFrame, "gbFrame"},
+      {lblFrameWidth, "lblFrameWidth"},
+      {edtFrameWidth, "edtFrameWidth"},
+      {btnChangeFrameColor, "btnChangeFrameColor"},
+      {TabSheet3, "TabSheet3"},
+      {btnChangePath, "btnChangePath"},
+      {ckOverDraw, "ckOverDraw"},
+      {lblDisplayInterval, "lblDisplayInterval"},
+      {lblDisplayIntervalValue, "lblDisplayIntervalValue"},
+      {tbDisplayInterval, "tbDisplayInterval"},
+      {ckSubfolders, "ckSubfolders"},
+      {lblOrder, "lblOrder"},
+      {cbOrder, "cbOrder"},
+      {TabSheet4, "TabSheet4"},
+      {Memo1, "Memo1"},
+  };
+  for (const auto& [component, name] : components) component->setObjectName(QLatin1String(name));
+  // The radio group's items after the group: rgStyleControl0, 1 and 2.
+  for (int i = 0; i < rgStyleControl->Count(); ++i)
+    rgStyleControl->Button(i)->setObjectName(QStringLiteral("rgStyleControl%1").arg(i));
 }
 
 void TMainForm::CreateTransitionTab() {
@@ -183,7 +252,11 @@ void TMainForm::CreateTransitionTab() {
   lblStyle = Place(new QLabel(QStringLiteral("Style:"), TabSheet1), 8, 8);
   lblStyleNo = RightAlignedLabel(QStringLiteral("[ #0 ]"), 204, 8, TabSheet1);
   cbStyle = new QComboBox(TabSheet1);
-  cbStyle->setMaxVisibleItems(24);
+  // A list of some twenty rows, not one the height of the screen, wide enough for the
+  // longest name.
+  cbStyle->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  cbStyle->setMaxVisibleItems(20);
+  cbStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   Place(cbStyle, 8, 24, 196);
   lblStyle->setBuddy(cbStyle);
 
@@ -266,6 +339,27 @@ void TMainForm::CreateImagesTab() {
   tbDisplayInterval->setTickInterval(500);
   tbDisplayInterval->setValue(1000);
   Place(tbDisplayInterval, 1, 86, 208, 29);
+
+  ckSubfolders = Place(new QCheckBox(QStringLiteral("Include subfolders"), TabSheet3), 8, 124);
+  lblOrder = Place(new QLabel(QStringLiteral("Order:"), TabSheet3), 8, 156);
+  cbOrder = new QComboBox(TabSheet3);
+  cbOrder->addItems(
+      {QStringLiteral("Random"), QStringLiteral("In order"), QStringLiteral("Shuffle")});
+  Place(cbOrder, 60, 152, 141);
+  lblOrder->setBuddy(cbOrder);
+}
+
+void TMainForm::SetMinimumWindowSize() {
+  // The panel is laid out by hand: its tabs need the room their lowest widget reaches.
+  int tabHeight = 0;
+  for (QWidget* tab : {TabSheet1, TabSheet2, TabSheet3})
+    tabHeight = std::max(tabHeight, tab->childrenRect().bottom() + 9);
+  const int frame = PageControl->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  PageControl->setMinimumHeight(tabHeight + PageControl->tabBar()->sizeHint().height() + 2 * frame);
+  int statusWidth = 0;
+  for (TElidedLabel* panel : StatusPanels) statusWidth += panel->minimumWidth() + 8;
+  setMinimumSize(std::max(kPanelWidth + Bevel1->width() + 200, statusWidth),
+                 PageControl->minimumHeight() + statusBar()->sizeHint().height());
 }
 
 void TMainForm::CreateThanksTab() {
@@ -327,6 +421,10 @@ void TMainForm::ConnectHandlers() {
   connect(edtFrameWidth, &QSpinBox::valueChanged, this, guarded(&TMainForm::edtFrameWidthChange));
   connect(btnChangeFrameColor, &QPushButton::clicked, this,
           guarded(&TMainForm::btnChangeFrameColorClick));
+  connect(ckSubfolders, &QCheckBox::toggled, this, guarded(&TMainForm::ckSubfoldersClick));
+  connect(cbOrder, &QComboBox::currentIndexChanged, this, guarded(&TMainForm::cbOrderChange));
+  // The keys of the show work from the start.
+  Veloxa->setFocus();
 }
 
 void TMainForm::ReadSettingsFromControl() {
@@ -432,11 +530,14 @@ void TMainForm::cbBackgroundModeChange() {
 }
 
 void TMainForm::btnChangeBackgroundClick() {
-  const std::optional<QString> file =
-      FDialogs->OpenPicture(this, QStringLiteral("Select Background Image"), PictureFilter());
+  // The pictures' folder is where a background is most likely found.
+  const std::optional<QString> file = FDialogs->OpenPicture(
+      this, QStringLiteral("Select Background Image"), PictureFilter(), DisplayName(FFolder));
   if (!file) return;
   // A file that cannot be read raises, and the background stays as it was.
-  Veloxa->BgPicture().LoadFromFile(QFile::encodeName(*file).toStdString());
+  const std::string path = QFile::encodeName(*file).toStdString();
+  Veloxa->BgPicture().LoadFromFile(path);
+  FBackgroundFile = path;
 }
 
 void TMainForm::edtFrameWidthChange() {
@@ -467,6 +568,120 @@ void TMainForm::tbDisplayIntervalChange() {
 
 void TMainForm::ckOverDrawClick() {
   Veloxa->SetOverDraw(ckOverDraw->isChecked());
+}
+
+void TMainForm::ckSubfoldersClick() {
+  // The folder on show is listed again, with or without what lies below it.
+  if (!FFolder.empty()) OpenFolder(FFolder);
+}
+
+void TMainForm::cbOrderChange() {
+  FPlayOrder.SetOrder(TShowOrder(std::max(cbOrder->currentIndex(), 0)));
+  // The picture read next follows the new order.
+  if (!FFileList.empty() && !FShowWhenLoaded && !Veloxa->Busy()) PreloadNext();
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings remembered between runs
+
+namespace {
+
+// Reads an integer setting, keeping `fallback` when it is missing or not a number.
+int IntSetting(const QSettings& settings, const QString& key, int fallback) {
+  bool ok = false;
+  const int value = settings.value(key).toInt(&ok);
+  return ok ? value : fallback;
+}
+
+bool BoolSetting(const QSettings& settings, const QString& key, bool fallback) {
+  const QVariant value = settings.value(key);
+  return value.isValid() ? value.toBool() : fallback;
+}
+
+}  // namespace
+
+void TMainForm::LoadSettings() {
+  QSettings& s = *FSettings;
+  // Each control takes its value through its handler, which writes the display; values out
+  // of range are brought into it by the controls themselves.
+  cbStyle->setCurrentIndex(
+      std::clamp(IntSetting(s, QStringLiteral("transition/style"), cbStyle->currentIndex() + 1), 0,
+                 cbStyle->count()) -
+      1);
+  rgStyleControl->SetItemIndex(std::clamp(
+      IntSetting(s, QStringLiteral("transition/autoStyleChange"), rgStyleControl->ItemIndex()), 0,
+      rgStyleControl->Count() - 1));
+  edtProgressStep->setValue(
+      IntSetting(s, QStringLiteral("transition/step"), edtProgressStep->value()));
+  edtProgressDelay->setValue(
+      IntSetting(s, QStringLiteral("transition/interval"), edtProgressDelay->value()));
+  ckExactTiming->setChecked(
+      BoolSetting(s, QStringLiteral("transition/exactTiming"), ckExactTiming->isChecked()));
+  ckThreaded->setChecked(
+      BoolSetting(s, QStringLiteral("transition/threaded"), ckThreaded->isChecked()));
+  ckCenter->setChecked(BoolSetting(s, QStringLiteral("layout/center"), ckCenter->isChecked()));
+  ckStretch->setChecked(BoolSetting(s, QStringLiteral("layout/stretch"), ckStretch->isChecked()));
+  ckProportional->setChecked(
+      BoolSetting(s, QStringLiteral("layout/proportional"), ckProportional->isChecked()));
+  cbBackgroundMode->setCurrentIndex(std::clamp(
+      IntSetting(s, QStringLiteral("layout/backgroundMode"), cbBackgroundMode->currentIndex()), 0,
+      cbBackgroundMode->count() - 1));
+  edtFrameWidth->setValue(
+      IntSetting(s, QStringLiteral("layout/frameWidth"), edtFrameWidth->value()));
+  const QVariant frameColor = s.value(QStringLiteral("layout/frameColor"));
+  bool colorOk = false;
+  const uint color = frameColor.toUInt(&colorOk);
+  if (colorOk && color <= 0xFFFFFFu) Veloxa->SetFrameColor(TColor(color));
+  ckOverDraw->setChecked(
+      BoolSetting(s, QStringLiteral("images/overDraw"), ckOverDraw->isChecked()));
+  tbDisplayInterval->setValue(
+      IntSetting(s, QStringLiteral("images/displayInterval"), tbDisplayInterval->value()));
+  {
+    // Listed once, when the folder is opened below.
+    const QSignalBlocker quiet(ckSubfolders);
+    ckSubfolders->setChecked(
+        BoolSetting(s, QStringLiteral("images/subfolders"), ckSubfolders->isChecked()));
+  }
+  cbOrder->setCurrentIndex(
+      std::clamp(IntSetting(s, QStringLiteral("images/order"), cbOrder->currentIndex()), 0,
+                 cbOrder->count() - 1));
+  const std::string background =
+      QFile::encodeName(s.value(QStringLiteral("layout/backgroundFile")).toString()).toStdString();
+  if (!background.empty()) {
+    // A background that went missing is no reason to stop: the built-in tile stays.
+    try {
+      Veloxa->BgPicture().LoadFromFile(background);
+      FBackgroundFile = background;
+    } catch (const std::exception&) {
+    }
+  }
+  FFolder = QFile::encodeName(s.value(QStringLiteral("images/folder")).toString()).toStdString();
+  FGeometryRestored = restoreGeometry(s.value(QStringLiteral("window/geometry")).toByteArray());
+}
+
+void TMainForm::SaveSettings() {
+  if (FSettings == nullptr) return;
+  QSettings& s = *FSettings;
+  s.setValue(QStringLiteral("transition/style"), Veloxa->Style());
+  s.setValue(QStringLiteral("transition/autoStyleChange"), rgStyleControl->ItemIndex());
+  s.setValue(QStringLiteral("transition/step"), edtProgressStep->value());
+  s.setValue(QStringLiteral("transition/interval"), edtProgressDelay->value());
+  s.setValue(QStringLiteral("transition/exactTiming"), ckExactTiming->isChecked());
+  s.setValue(QStringLiteral("transition/threaded"), ckThreaded->isChecked());
+  s.setValue(QStringLiteral("layout/center"), ckCenter->isChecked());
+  s.setValue(QStringLiteral("layout/stretch"), ckStretch->isChecked());
+  s.setValue(QStringLiteral("layout/proportional"), ckProportional->isChecked());
+  s.setValue(QStringLiteral("layout/backgroundMode"), cbBackgroundMode->currentIndex());
+  s.setValue(QStringLiteral("layout/frameWidth"), edtFrameWidth->value());
+  s.setValue(QStringLiteral("layout/frameColor"), uint(Veloxa->FrameColor()));
+  s.setValue(QStringLiteral("layout/backgroundFile"), DisplayName(FBackgroundFile));
+  s.setValue(QStringLiteral("images/overDraw"), ckOverDraw->isChecked());
+  s.setValue(QStringLiteral("images/displayInterval"), tbDisplayInterval->value());
+  s.setValue(QStringLiteral("images/subfolders"), ckSubfolders->isChecked());
+  s.setValue(QStringLiteral("images/order"), cbOrder->currentIndex());
+  if (!FFolder.empty()) s.setValue(QStringLiteral("images/folder"), DisplayName(FFolder));
+  s.setValue(QStringLiteral("window/geometry"), saveGeometry());
+  s.sync();
 }
 
 }  // namespace vx

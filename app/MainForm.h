@@ -1,0 +1,229 @@
+// TMainForm: the main window. The transition display on the right turns into a slide show
+// of one folder's pictures; the settings panel on the left changes how it plays; a
+// double-click on the display switches it to full screen and back; keys drive the show.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Dialogs.h"
+#include "app/PlayOrder.h"
+#include "control/Veloxa.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSettings;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+
+namespace vx {
+
+class TElidedLabel;
+class TFolderScanner;
+class TPictureLoader;
+class TRadioGroup;
+
+// The panels of the status bar, left to right.
+enum TStatusPanel { spShowing, spNext, spImages, spPosition, spFolder };
+inline constexpr int kStatusPanels = 5;
+
+class TMainForm : public QMainWindow {
+ public:
+  // `arguments` are the command-line arguments after the program's name (its options
+  // taken out): the first, when there is one, names the picture folder, or a picture to
+  // show first before the rest of its folder. Without any, the folder remembered in
+  // `settings` is opened, else the program's own folder `programFolder` (with a trailing
+  // separator). The panel's settings are read from `settings` and written back there when
+  // the window closes; without settings nothing is remembered.
+  TMainForm(std::vector<std::string> arguments, std::string programFolder,
+            std::unique_ptr<TDialogs> dialogs = MakeQtDialogs(), QSettings* settings = nullptr,
+            QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Handlers. The widgets call them when the user acts; each may also be called directly.
+  void TimerTimer();
+  void VeloxaStart();
+  void VeloxaStop();
+  void VeloxaProgress();
+  void VeloxaDblClick();
+  // The keys of the show; a key it uses is consumed (becomes 0), others pass on. Escape
+  // leaves full screen; F11, F and Enter switch it; Right, Space and Page Down show the next
+  // picture now, Left and Page Up the one shown before; Home and End the first and the last
+  // of the list; P and Pause pause and resume the show.
+  void FormKeyDown(int& key);
+  void cbStyleChange();
+  void rbProgressAutoClick();
+  void rbProgressManualClick();
+  void edtProgressStepChange();
+  void edtProgressDelayChange();
+  void ckExactTimingClick();
+  void ckThreadedClick();
+  void tbProgressChange();
+  void btnChangePathClick();
+  void tbDisplayIntervalChange();
+  void ckOverDrawClick();
+  void ckCenterClick();
+  void ckStretchClick();
+  void ckProportionalClick();
+  void cbBackgroundModeChange();
+  void btnChangeBackgroundClick();
+  void edtFrameWidthChange();
+  void btnChangeFrameColorClick();
+  void ckSubfoldersClick();
+  void cbOrderChange();
+
+  // Writes the panel's settings, the folder and the window's place to the settings given at
+  // creation (if any).
+  void SaveSettings();
+  // The window's place came from the settings.
+  bool GeometryRestored() const { return FGeometryRestored; }
+
+  // The state of the slide show, for a look from outside.
+  const std::vector<std::string>& FileList() const { return FFileList; }
+  const std::string& Folder() const { return FFolder; }
+  const std::string& CurrentName() const { return FCurrentName; }
+  const std::string& NextName() const { return FNextName; }
+  // The next picture is being read.
+  bool Loading() const;
+  // The folder is being listed.
+  bool Scanning() const;
+  // The show waits for a key to go on by itself.
+  bool Paused() const { return FPaused; }
+  // The display covers the screen.
+  bool FullScreen() const { return FFullScreen; }
+  QString StatusText(TStatusPanel panel) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The components, by the names they are known by; each carries its name as its object
+  // name, by which tests find it.
+  TVeloxa* Veloxa = nullptr;
+  QTimer* Timer = nullptr;  // the display interval
+  TElidedLabel* StatusPanels[kStatusPanels] = {};
+  QTabWidget* PageControl = nullptr;
+  QFrame* Bevel1 = nullptr;
+
+  QWidget* TabSheet1 = nullptr;  // "Transition"
+  QLabel* lblStyle = nullptr;
+  QLabel* lblStyleNo = nullptr;
+  QComboBox* cbStyle = nullptr;
+  TRadioGroup* rgStyleControl = nullptr;
+  QGroupBox* gbProgressControl = nullptr;
+  QRadioButton* rbProgressAuto = nullptr;
+  QLabel* lblProgressStep = nullptr;
+  QSpinBox* edtProgressStep = nullptr;  // with its up-down buttons
+  QLabel* lblProgressDelay = nullptr;
+  QSpinBox* edtProgressDelay = nullptr;
+  QCheckBox* ckExactTiming = nullptr;
+  QCheckBox* ckThreaded = nullptr;
+  QRadioButton* rbProgressManual = nullptr;
+  QSlider* tbProgress = nullptr;
+
+  QWidget* TabSheet2 = nullptr;  // "Layout"
+  QGroupBox* gbImagePlacement = nullptr;
+  QCheckBox* ckCenter = nullptr;
+  QCheckBox* ckStretch = nullptr;
+  QCheckBox* ckProportional = nullptr;
+  QGroupBox* gbBackground = nullptr;
+  QLabel* lblBackgroundMode = nullptr;
+  QComboBox* cbBackgroundMode = nullptr;
+  QPushButton* btnChangeBackground = nullptr;
+  QGroupBox* gbFrame = nullptr;
+  QLabel* lblFrameWidth = nullptr;
+  QSpinBox* edtFrameWidth = nullptr;
+  QPushButton* btnChangeFrameColor = nullptr;
+
+  QWidget* TabSheet3 = nullptr;  // "Images"
+  QPushButton* btnChangePath = nullptr;
+  QCheckBox* ckOverDraw = nullptr;
+  QLabel* lblDisplayInterval = nullptr;
+  QLabel* lblDisplayIntervalValue = nullptr;
+  QSlider* tbDisplayInterval = nullptr;
+
+  QCheckBox* ckSubfolders = nullptr;
+  QLabel* lblOrder = nullptr;
+  QComboBox* cbOrder = nullptr;
+
+  QWidget* TabSheet4 = nullptr;  // "Thanks"
+  QPlainTextEdit* Memo1 = nullptr;
+
+  void CreateComponents();
+  void NameComponents();
+  void CreateTransitionTab();
+  void CreateLayoutTab();
+  void CreateImagesTab();
+  void CreateThanksTab();
+  void ConnectHandlers();
+  void FormCreate(const std::vector<std::string>& arguments, const std::string& programFolder);
+  void ReadSettingsFromControl();
+  void LoadSettings();
+  void SetMinimumWindowSize();
+  bool KeyBelongsToFocus(int key) const;
+
+  void OpenPath(const std::string& path);
+  void OpenFolder(const std::string& folder, const std::string& first = std::string());
+  void FolderScanned(std::vector<std::string> names);
+  void PreloadNext();
+  void PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_ptr error);
+  void ShowNext();
+  void ShowPreloaded();
+  // Shows `name` of the list as soon as it is read; `historyAt` is its place in the
+  // history when it is gone back or forth to, −1 for a new place.
+  void Jump(const std::string& name, int historyAt);
+  void ShowPrevious();
+  void ShowFirstOrLast(bool last);
+  void SetPaused(bool paused);
+  void UpdateTimer();
+  void SetTimerEnabled(bool enabled);
+  void SetFullScreen(bool enter);
+  void SetStatus(TStatusPanel panel, const QString& text);
+  void UpdatePosition();
+
+  std::unique_ptr<TDialogs> FDialogs;
+  QSettings* FSettings = nullptr;
+  std::unique_ptr<TPictureLoader> FLoader;
+  std::unique_ptr<TFolderScanner> FScanner;
+  QWidget* FCentral = nullptr;
+  QHBoxLayout* FCentralLayout = nullptr;
+
+  std::vector<std::string> FFileList;
+  std::string FFolder;
+  std::string FCurrentName;
+  std::string FNextName;
+  // The name being read into the next picture, and whether the show waits for it.
+  std::string FLoadingName;
+  bool FShowWhenLoaded = false;
+  bool FFullScreen = false;
+  bool FPaused = false;
+  bool FGeometryRestored = false;
+  TPlayOrder FPlayOrder;
+  // The folder being listed, whether with its subfolders, and the picture to show first.
+  std::string FScanFolder;
+  std::string FScanFirst;
+  bool FScanSubfolders = false;
+  bool FSubfolders = false;  // the list holds the subfolders' pictures too
+  // What was shown, oldest first, and where in it the picture on show stands (−1: none).
+  std::vector<std::string> FHistory;
+  int FHistoryAt = -1;
+  int FHistoryTarget = -1;
+  std::string FBackgroundFile;  // the background picture chosen, if any  // the place of the
+                                // picture being jumped to; −1 a new one
+};
+
+}  // namespace vx
