@@ -1,4 +1,6 @@
-// Time of one frame of every style, next to one memcpy of a frame of the same size.
+// Time of one frame of every style, next to one memcpy of a frame of the same size. The
+// frames are composed by the transition object the control composes with, as the control
+// calls it when no frame event draws.
 //
 //   frame_bench --benchmark_filter='1920x1080'
 //
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/Transition.h"
 #include "effects/VXEffect.h"
 #include "raster/HeapSettings.h"
 
@@ -53,16 +56,28 @@ void MemcpyFrame(benchmark::State& state, TSize s) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.ByteSize()));
 }
 
+// The frame events of a control that has handlers for none of them.
+class TNoFrameEvents final : public TFrameHooks {
+ public:
+  bool HasBeforeNewFrame() const override { return false; }
+  void BeforeNewFrame(TBitmap&, TBitmap&) override {}
+  void CustomDraw(TBitmap&, TBitmap&) override {}
+  void AfterNewFrame(TBitmap&, TBitmap&) override {}
+};
+
 void ComposeStyleFrame(benchmark::State& state, int style, TSize s) {
-  TBitmap oldFrame(s.W, s.H), picture(s.W, s.H), screen(s.W, s.H);
-  FillPictures(oldFrame, picture);
+  TTransition transition;
+  transition.Prepare(s.W, s.H);
+  FillPictures(transition.OldFrame(), transition.Picture());
+  transition.SetStyle(style);
+  TNoFrameEvents events;
   // A transition composes many frames; its first ones grow the scratch memory (and on a
   // large picture touch fresh pages). Time the frames after that.
-  for (int p : {99, 50, 1}) ComposeFrame(style, screen, oldFrame, picture, uint8_t(p));
+  for (int p : {99, 50, 1}) transition.Compose(uint8_t(p), &events);
   int progress = 1;
   for (auto _ : state) {
-    ComposeFrame(style, screen, oldFrame, picture, uint8_t(progress));
-    benchmark::DoNotOptimize(screen.Bits());
+    transition.Compose(uint8_t(progress), &events);
+    benchmark::DoNotOptimize(transition.Screen().Bits());
     benchmark::ClobberMemory();
     progress = progress % 99 + 1;
   }

@@ -5,12 +5,10 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QPalette>
-#include <QTimer>
 
 #include "control/VeloxaMessages.h"
 #include "effects/VXEffect.h"
 #include "runtime/Application.h"
-#include "runtime/PeriodicTimer.h"
 #include "runtime/QtTypes.h"
 #include "runtime/TickCount.h"
 
@@ -25,9 +23,6 @@ TCustomVeloxa::TCustomVeloxa(QWidget* parent) : QWidget(parent) {
   FColor = FromQColor(palette().color(QPalette::Active, QPalette::Base));
   FPicture.OnChange = [this] { PictureChanged(); };
   FBgPicture.OnChange = [this] { BgPictureChanged(); };
-  FWakeTimer = new QTimer(this);
-  FWakeTimer->setSingleShot(true);
-  FWakeTimer->setTimerType(Qt::PreciseTimer);
   resize(100, 100);
   SyncSurfaceSize();
 }
@@ -41,7 +36,7 @@ void TCustomVeloxa::BeforeDestruction() {
   FPicture.OnChange = nullptr;
   FBgPicture.OnChange = nullptr;
   Stop();
-  StopTimer();
+  FAnimator.StopTimer();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -51,7 +46,7 @@ void TCustomVeloxa::SetBgMode(TBackgroundMode value) {
   if (value == FBgMode) return;
   FBgMode = value;
   if (FBgPicture.Graphic() != nullptr) {
-    if (FOldFromBackground && FOldFrame) PaintOldFrameBackground();
+    if (FOldFromBackground && FTransition.Prepared()) PaintOldFrameBackground();
     Invalidate();
   }
 }
@@ -60,27 +55,27 @@ void TCustomVeloxa::SetCenter(bool value) {
   if (value == FCenter) return;
   FCenter = value;
   CalcDisplayRect();
-  if (!FScreen.Empty()) Invalidate();
+  if (!FPictureRect.IsEmpty()) Invalidate();
 }
 
 void TCustomVeloxa::SetStretch(bool value) {
   if (value == FStretch) return;
   FStretch = value;
   CalcDisplayRect();
-  if (!FScreen.Empty()) Invalidate();
+  if (!FPictureRect.IsEmpty()) Invalidate();
 }
 
 void TCustomVeloxa::SetProportional(bool value) {
   if (value == FProportional) return;
   FProportional = value;
   CalcDisplayRect();
-  if (!FScreen.Empty()) Invalidate();
+  if (!FPictureRect.IsEmpty()) Invalidate();
 }
 
 void TCustomVeloxa::SetFrameColor(TColor value) {
   if (value == FFrameColor) return;
   FFrameColor = value;
-  if (FFrameWidth != 0 && !FScreen.Empty()) Invalidate();
+  if (FFrameWidth != 0 && !FPictureRect.IsEmpty()) Invalidate();
 }
 
 void TCustomVeloxa::SetFrameWidth(int32_t value) {
@@ -88,32 +83,26 @@ void TCustomVeloxa::SetFrameWidth(int32_t value) {
   if (value == FFrameWidth) return;
   FFrameWidth = value;
   if (FAutoSize) RequestAutoSize();
-  if (!FScreen.Empty()) {
+  if (!FPictureRect.IsEmpty()) {
     CalcDisplayRect();
     Invalidate();
   }
 }
 
 void TCustomVeloxa::SetManual(bool value) {
-  if (value == Manual()) return;
-  FManual.store(value, std::memory_order_relaxed);
-  StopTimer();
+  if (value == FManual) return;
+  FManual = value;
+  FAnimator.StopTimer();
   if (!Busy())
     FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
   else if (!value)
-    Animate();
-}
-
-void TCustomVeloxa::SetStep(uint16_t value) {
-  if (value == 0) value = 1;
-  if (value > 100) value = 100;
-  FStep.store(value, std::memory_order_relaxed);
+    FAnimator.Animate(FRun);
 }
 
 void TCustomVeloxa::SetStyle(int value) {
   if (value < 0 || value > kMaxShowStyle || value == Style()) return;
   FStyle.store(TShowStyle(value), std::memory_order_relaxed);
-  if (Busy() && Manual() && !FStopping.load(std::memory_order_relaxed)) {
+  if (Busy() && Manual() && !FStopping) {
     BuildFrame();
     InvalidateRect(FDisplayRect);
   }
@@ -164,7 +153,7 @@ void TCustomVeloxa::PictureChanged() {
 
 void TCustomVeloxa::BgPictureChanged() {
   if (FDestroying || FBgMode == bmNone) return;
-  if (FOldFromBackground && FOldFrame) PaintOldFrameBackground();
+  if (FOldFromBackground && FTransition.Prepared()) PaintOldFrameBackground();
   Invalidate();
 }
 
@@ -173,66 +162,62 @@ void TCustomVeloxa::BgPictureChanged() {
 
 void TCustomVeloxa::Start() {
   if (FPicture.Graphic() == nullptr || Busy()) return;
-  FBusy.store(true, std::memory_order_relaxed);
-  const uint32_t run = FRun.fetch_add(1, std::memory_order_relaxed) + 1;
+  {
+    // Called by a frame event after a Stop: the frame under way still uses the bitmaps
+    // that preparing a new transition would reuse.
+    std::lock_guard compose(FComposeLock);
+    if (FComposing > 0) return;
+  }
+  FBusy = true;
+  const uint32_t run = ++FRun;
   try {
     SyncSurfaceSize();
     PrepareTransition();
     // An OnStart handler may have stopped this transition, or stopped it and started
     // another: only the transition prepared here is animated.
-    if (Busy() && FRun.load(std::memory_order_relaxed) == run && !Manual() &&
-        !FStopping.load(std::memory_order_relaxed))
-      Animate();
+    if (Busy() && FRun == run && !Manual() && !FStopping) FAnimator.Animate(run);
   } catch (...) {
-    if (FRun.load(std::memory_order_relaxed) == run) {
-      StopTimer();
+    if (FRun == run) {
+      FAnimator.StopTimer();
       FreeTransitionBitmaps();
-      FBusy.store(false, std::memory_order_relaxed);
+      FBusy = false;
     }
     throw;
   }
 }
 
 void TCustomVeloxa::Stop() {
-  if (!Busy() || FStopping.load(std::memory_order_relaxed)) return;
-  FStopping.store(true, std::memory_order_relaxed);
+  if (!Busy() || FStopping) return;
+  FStopping = true;
   struct TReset {
-    std::atomic<bool>& Flag;
-    ~TReset() { Flag.store(false, std::memory_order_relaxed); }
+    bool& Flag;
+    ~TReset() { Flag = false; }
   } reset{FStopping};
-  StopTimer();
+  FAnimator.StopTimer();
   FinishTransition();
-}
-
-void TCustomVeloxa::FreeTransitionBitmaps() {
-  std::lock_guard frame(FFrameLock);
-  FNewPicture.reset();
-  FOldFrame.reset();
 }
 
 void TCustomVeloxa::FinishTransition() {
   // A timer that killed itself at the end of the run is reaped here; once it is gone no
   // step can be under way any more, so freeing the bitmaps below is safe.
-  StopTimer();
-  FBusy.store(false, std::memory_order_relaxed);
+  FAnimator.StopTimer();
+  FBusy = false;
   FreeTransitionBitmaps();
+  // The surface shows the last frame composed when the events fire.
+  TakeFinishedFrame();
   // Messages of this transition still queued (after Stop) have nothing left to report.
   QCoreApplication::removePostedEvents(this, WM_TRANSITIONEND);
   QCoreApplication::removePostedEvents(this, WM_TRANSITIONPROGRESS);
   if (FDestroying) return;
-  if (!FStopping.load(std::memory_order_relaxed)) DoComplete();
+  if (!FStopping) DoComplete();
   DoStop();
 }
 
 void TCustomVeloxa::Clear() {
-  if (Busy() || FScreen.Empty()) return;
-  {
-    std::lock_guard frame(FFrameLock);
-    FScreen.SetSize(0, 0);
-    FSurfaceSerial = 0;
-    FPictureRect = {};
-    FDisplayRect = {};
-  }
+  if (Busy() || FPictureRect.IsEmpty()) return;
+  FHandOff.Reset(nullptr);
+  FPictureRect = {};
+  FDisplayRect = {};
   Invalidate();
 }
 
@@ -272,12 +257,13 @@ uint32_t TCustomVeloxa::TickCount() const {
 // Qt entry points. Nothing may throw through Qt's frames: errors are reported here.
 
 bool TCustomVeloxa::event(QEvent* e) {
+  // Whatever the timer thread did before posting, the making of the event itself included,
+  // is visible from here on; so even the event's type is read only after this.
+  FPost.Received();
   const int type = int(e->type());
   if (type != WM_TRANSITIONEND && type != WM_TRANSITIONPROGRESS && type != WM_TRANSITIONERROR &&
       type != WM_PRESENTFRAME)
     return QWidget::event(e);
-  // Whatever the timer thread did before posting is visible from here on.
-  FPost.Received();
   if (type == WM_TRANSITIONEND) {
     Guarded([this] {
       if (Busy()) FinishTransition();
@@ -295,17 +281,11 @@ bool TCustomVeloxa::event(QEvent* e) {
 }
 
 void TCustomVeloxa::HandleTimerError() {
-  std::exception_ptr error;
-  uint32_t run = 0;
-  {
-    std::lock_guard lock(FErrorLock);
-    std::swap(error, FTimerError);
-    run = FTimerErrorRun;
-  }
+  const auto [error, run] = FAnimator.TakeTimerError();
   if (!error) return;
   // End the transition that failed (unless it has ended already), then report.
-  Guarded([&] {
-    if (Busy() && FRun.load(std::memory_order_relaxed) == run) Stop();
+  Guarded([&, run = run] {
+    if (Busy() && FRun == run) Stop();
   });
   HandleException(error);
 }

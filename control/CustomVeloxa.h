@@ -2,25 +2,32 @@
 // animates from what it shows at that moment to that picture with one of the transition
 // styles, driven by a timer thread or by a loop inside Start.
 //
+// The control is three parts: the transition (effects/Transition.h), which owns the old
+// frame, the new picture and the screen and composes each frame; the animator
+// (VeloxaAnimator.h), which moves Progress by the step rule on a timer thread or in a loop
+// inside Start; and this widget, which holds the properties, lays out and paints the
+// display, and presents the frames the transition finished (FrameHandOff.h).
+//
 // The control draws every pixel it shows into a surface bitmap of its client size; Qt only
 // presents that surface. Properties, Start, Stop and Clear belong to the GUI thread; during
-// a threaded transition the frames are composed and blitted on the timer thread.
+// a threaded transition the frames are composed on the timer thread and handed to the GUI
+// thread, which paints them.
 #pragma once
 
 #include <QWidget>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "control/FrameHandOff.h"
 #include "control/PresentCounters.h"
+#include "control/VeloxaAnimator.h"
+#include "effects/Transition.h"
 #include "picture/Picture.h"
 #include "raster/Bitmap.h"
 #include "raster/Region.h"
@@ -28,11 +35,8 @@
 #include "runtime/GuiPost.h"
 #include "runtime/Strings.h"
 
-class QTimer;
-
 namespace vx {
 
-class TPeriodicTimer;
 class TCustomVeloxa;
 
 enum TBackgroundMode : uint8_t { bmNone, bmTiled, bmStretched, bmCentered };
@@ -64,7 +68,8 @@ class TCustomVeloxa : public QWidget {
   ~TCustomVeloxa() override;
 
   // Begins a transition from what the control shows to Picture. Does nothing without a
-  // graphic in Picture or while a transition is under way. A non-threaded run returns when
+  // graphic in Picture, while a transition is under way, or from a frame event (the frame
+  // under way still needs its transition's bitmaps). A non-threaded run returns when
   // it has ended; a threaded one returns once the timer runs. If preparing (or a
   // non-threaded step) raises, the transition is dropped without events and the error
   // propagates.
@@ -80,12 +85,12 @@ class TCustomVeloxa : public QWidget {
   // 100, a changed value composes and shows the frame and reports OnProgress.
   uint8_t Progress() const { return FProgress.load(std::memory_order_relaxed); }
   void SetProgress(uint8_t value);
-  bool Busy() const { return FBusy.load(std::memory_order_relaxed); }
+  bool Busy() const { return FBusy; }
   // True when Picture holds no graphic or an empty one.
   bool Empty() const;
 
-  // What the control shows, pixel for pixel, at its client size. Read it on the GUI thread
-  // while no threaded transition runs.
+  // What the control shows, pixel for pixel, at its client size. Read it on the GUI thread;
+  // a frame finished on the timer thread is in it once the GUI thread has taken it.
   const TBitmap& Surface() const { return FSurface; }
   // Where the frame is shown, in client coordinates.
   TRect DisplayRect() const { return FDisplayRect; }
@@ -105,15 +110,15 @@ class TCustomVeloxa : public QWidget {
   void SetBgPicture(const TPicture& value) { FBgPicture.Assign(value); }
   bool Center() const { return FCenter; }
   void SetCenter(bool value);
-  uint16_t Delay() const { return FDelay.load(std::memory_order_relaxed); }
-  void SetDelay(uint16_t value) { FDelay.store(value, std::memory_order_relaxed); }
-  bool ExactTiming() const { return FExactTiming.load(std::memory_order_relaxed); }
-  void SetExactTiming(bool value) { FExactTiming.store(value, std::memory_order_relaxed); }
+  uint16_t Delay() const { return FAnimator.Delay(); }
+  void SetDelay(uint16_t value) { FAnimator.SetDelay(value); }
+  bool ExactTiming() const { return FAnimator.ExactTiming(); }
+  void SetExactTiming(bool value) { FAnimator.SetExactTiming(value); }
   TColor FrameColor() const { return FFrameColor; }
   void SetFrameColor(TColor value);
   int32_t FrameWidth() const { return FFrameWidth; }
   void SetFrameWidth(int32_t value);
-  bool Manual() const { return FManual.load(std::memory_order_relaxed); }
+  bool Manual() const { return FManual; }
   void SetManual(bool value);
   bool OverDraw() const { return FOverDraw; }
   void SetOverDraw(bool value) { FOverDraw = value; }
@@ -122,21 +127,21 @@ class TCustomVeloxa : public QWidget {
   void SetPicture(const TPicture& value) { FPicture.Assign(value); }
   bool Proportional() const { return FProportional; }
   void SetProportional(bool value);
-  bool Reverse() const { return FReverse.load(std::memory_order_relaxed); }
-  void SetReverse(bool value) { FReverse.store(value, std::memory_order_relaxed); }
+  bool Reverse() const { return FAnimator.Reverse(); }
+  void SetReverse(bool value) { FAnimator.SetReverse(value); }
   bool Stretch() const { return FStretch; }
   void SetStretch(bool value);
   // Percent per frame: 0 is stored as 1 and anything above 100 as 100.
-  uint16_t Step() const { return FStep.load(std::memory_order_relaxed); }
-  void SetStep(uint16_t value);
+  uint16_t Step() const { return FAnimator.Step(); }
+  void SetStep(uint16_t value) { FAnimator.SetStep(value); }
   // Values above 172 are ignored.
   TShowStyle Style() const { return FStyle.load(std::memory_order_relaxed); }
   void SetStyle(int value);
   // "Custom" for style 0; writing a name that matches no style changes nothing.
   std::string StyleName() const;
   void SetStyleName(std::string_view value);
-  bool Threaded() const { return FThreaded.load(std::memory_order_relaxed); }
-  void SetThreaded(bool value) { FThreaded.store(value, std::memory_order_relaxed); }
+  bool Threaded() const { return FAnimator.Threaded(); }
+  void SetThreaded(bool value) { FAnimator.SetThreaded(value); }
   // Inherited from the platform's control.
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
@@ -147,7 +152,9 @@ class TCustomVeloxa : public QWidget {
 
   // Events, fired through the Do… methods below. OnBeforeNewFrame, OnCustomDraw and
   // OnAfterNewFrame run on the timer thread during a threaded transition: set them while
-  // no transition runs.
+  // no transition runs. DoBeforeNewFrame is called only while OnBeforeNewFrame is set:
+  // without it, a style may make its frame in one pass, with no copy of the old frame to
+  // draw on first.
   TNotifyEvent OnChange;
   TNotifyEvent OnProgress;
   TNotifyEvent OnComplete;
@@ -182,7 +189,7 @@ class TCustomVeloxa : public QWidget {
   // The millisecond clock that paces the animation; tests replace it.
   virtual uint32_t TickCount() const;
   // The resolution the running (or last) timer was asked for, in ms.
-  uint32_t TimerResolution() const { return FTimerResolution; }
+  uint32_t TimerResolution() const { return FAnimator.TimerResolution(); }
 
   // Marks the control as being destroyed and ends a running transition without firing
   // events; the first thing a destructor does. May be called more than once.
@@ -203,37 +210,61 @@ class TCustomVeloxa : public QWidget {
   TRect ClientRect() const { return {0, 0, width(), height()}; }
 
  private:
-  // Frame composition.
+  // The control's side of its transition: the frame events.
+  class TFrameEvents final : public TFrameHooks {
+   public:
+    explicit TFrameEvents(TCustomVeloxa& control) : FControl(control) {}
+    bool HasBeforeNewFrame() const override;
+    void BeforeNewFrame(TBitmap& Picture, TBitmap& Screen) override;
+    void CustomDraw(TBitmap& Picture, TBitmap& Screen) override;
+    void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) override;
+
+   private:
+    TCustomVeloxa& FControl;
+  };
+
+  // The control's side of its animator: Progress, the clock, and the end of a run.
+  class TAnimation final : public TAnimationTarget {
+   public:
+    explicit TAnimation(TCustomVeloxa& control) : FControl(control) {}
+    uint32_t AnimationTick() const override;
+    uint8_t AnimatedProgress() const override;
+    void AnimateProgress(uint8_t value) override;
+    bool AnimationUnderway() const override;
+    void AnimationEnded() override;
+    void TimerEnded() override;
+    void TimerFailed() override;
+
+   private:
+    TCustomVeloxa& FControl;
+  };
+
+  // Frames.
   void PrepareTransition();
   void BuildFrame();
-  void BlitFrame();
+  void HandOverFrame();
   void FinishTransition();
   void FreeTransitionBitmaps();
-
-  // Animation.
-  void Animate();
-  bool StepProgress();
-  void StartTimer();
-  void StopTimer();
-  void TimerProc();
   bool OnTimerThread() const;
   void PostMessage(int type);
   void HandleTimerError();
 
-  // Layout and painting.
+  // Layout, painting and presenting.
   void CalcDisplayRect();
   void PaintOldFrameBackground();
   void SyncSurfaceSize();
+  void TakeFinishedFrame();
   void UpdateSurface();
   void RequestPresent();
   void PresentFrame();
-  void PresentDone();
-  bool AwaitPresent();
   void RequestAutoSize();
 
   void PictureChanged();
   void BgPictureChanged();
 
+  // Properties and state of the widget: the GUI thread's. The timer thread reads FBusy, but
+  // only while its timer runs, and the GUI thread writes it only before the timer starts
+  // and after it has ended.
   TPicture FPicture;
   TPicture FBgPicture;
   TBackgroundMode FBgMode = bmTiled;
@@ -246,61 +277,48 @@ class TCustomVeloxa : public QWidget {
   bool FOverDraw = true;
   bool FAutoSize = false;
   TAlign FAlign = alNone;
-
-  // Read on the timer thread while the GUI thread may write them.
-  std::atomic<bool> FThreaded{true};
-  std::atomic<bool> FManual{false};
-  std::atomic<bool> FReverse{false};
-  std::atomic<bool> FExactTiming{false};
-  std::atomic<bool> FBusy{false};
-  std::atomic<bool> FStopping{false};
-  std::atomic<TShowStyle> FStyle{51};
-  std::atomic<uint16_t> FStep{4};
-  std::atomic<uint16_t> FDelay{40};
-  std::atomic<uint8_t> FProgress{0};
-  std::atomic<uint32_t> FLastTick{0};
-  // Counts the transitions started, so that a run can tell whether it is still the current one.
-  std::atomic<uint32_t> FRun{0};
+  bool FManual = false;
+  bool FBusy = false;
+  bool FStopping = false;
   bool FDestroying = false;
+  bool FPreparing = false;
+  // Counts the transitions started, so that a run can tell whether it is still the current one.
+  uint32_t FRun = 0;
 
-  // The display buffer, the rectangles and the transition bitmaps; the timer thread uses
-  // them only under FFrameLock.
-  TBitmap FScreen;
+  // Written on the thread that composes, read on the GUI thread, or the other way round.
+  std::atomic<TShowStyle> FStyle{51};
+  std::atomic<uint8_t> FProgress{0};
+
+  // The transition. One thread composes at a time, under FComposeLock; the frame events run
+  // under it, and a handler may write Progress or Style again, so it is re-entrant. The GUI
+  // thread takes it only to compose itself. A transition that ends while one of its frames
+  // is composed (Stop from a frame event) keeps its bitmaps until that frame is done.
+  TTransition FTransition;
+  std::recursive_mutex FComposeLock;
+  int FComposing = 0;
+  bool FReleasePending = false;
+  TFrameEvents FFrameEvents{*this};
+
+  // Layout and the surface: what the control shows and the part of it to paint again, the
+  // frame the surface shows (serial 0: none) and when that was composed.
   TRect FDisplayRect;
   TRect FPictureRect;
   bool FOldFromBackground = false;
-  std::unique_ptr<TBitmap> FOldFrame;
-  std::unique_ptr<TBitmap> FNewPicture;
-  std::recursive_mutex FFrameLock;
-
-  // What the control shows, and the part of it that must be painted again (FFrameLock).
   TBitmap FSurface;
   TRegion FInvalid;
-  // A frame blitted on the timer thread waits for the GUI thread to paint it; the timer
-  // thread composes no other frame over it meanwhile (FPresentDone, under FPresentLock),
-  // unless the control is hidden and nothing could show it anyway.
-  std::atomic<bool> FPresentPending{false};
-  std::atomic<bool> FShown{false};
-  std::mutex FPresentLock;
-  std::condition_variable FPresentDone;
-  // The composed frame the surface shows (0: none) and when it was blitted (FFrameLock).
   uint32_t FSurfaceSerial = 0;
   TPresentClock::time_point FSurfaceComposedAt;
+
+  // The last finished frame (the display buffer), on its way to the GUI thread.
+  TFrameHandOff FHandOff;
   TPresentCounters FPresentCounters;
 
   // Hands the private messages to the GUI thread.
   TGuiPost FPost;
-  std::mutex FErrorLock;
-  std::exception_ptr FTimerError;
-  uint32_t FTimerErrorRun = 0;
-
   std::thread::id FGuiThread;
-  QTimer* FWakeTimer = nullptr;
 
-  std::atomic<uint32_t> FTimerID{0};
-  uint32_t FTimerResolution = 0;
-  std::mutex FTimerMutex;
-  std::unique_ptr<TPeriodicTimer> FTimer;  // last: goes first
+  TAnimation FAnimation{*this};
+  TVeloxaAnimator FAnimator{FAnimation, FHandOff};  // last: its timer goes first
 };
 
 }  // namespace vx

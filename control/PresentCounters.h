@@ -1,7 +1,7 @@
 // TPresentCounters: how many of the frames a control composed reached the screen, and how
-// long each waited for it. Every frame composed into the surface gets a serial; every paint
-// notes which serial it showed and when. Cheap enough to stay on in every build: relaxed
-// atomics and a fixed histogram, nothing allocated per frame.
+// long each waited for it. Every frame composed gets a serial when it is handed over; every
+// paint notes which serial it showed and when. Cheap enough to stay on in every build:
+// relaxed atomics and a fixed histogram, nothing allocated per frame.
 #pragma once
 
 #include <array>
@@ -15,7 +15,7 @@ using TPresentClock = std::chrono::steady_clock;
 
 // One reading of the counters, since they were last reset.
 struct TPresentStats {
-  uint32_t Composed = 0;   // frames composed into the surface
+  uint32_t Composed = 0;   // frames composed and handed over
   uint32_t Presented = 0;  // frames a paint showed
   // Frames another frame replaced before any paint showed them: the gaps between the
   // serials the paints showed, so a frame still waiting for its paint is not among them.
@@ -39,7 +39,7 @@ class TPresentCounters {
   static constexpr std::chrono::microseconds kBucket{25};
   static constexpr size_t kBuckets = 4000;  // 100 ms; longer lags share the last bucket
 
-  // A frame was composed into the surface; returns its serial, never 0. Any thread.
+  // A frame was composed and is handed over; returns its serial, never 0. Any thread.
   uint32_t FrameComposed();
   // A paint showed the frame with this serial, composed at `composedAt`. GUI thread; the
   // same serial painted again (an expose, a resize) counts once.

@@ -1,12 +1,12 @@
-// Frame composition: preparing a transition, composing a frame from the old frame and the
-// new picture, and showing a new value of Progress.
+// The control's frames: preparing its transition, composing a frame through it for a new
+// value of Progress and handing the frame over to be presented; the control's side of the
+// transition (frame events) and of the animator.
 #include <QCoreApplication>
 
 #include <string>
 
 #include "control/CustomVeloxa.h"
 #include "control/VeloxaMessages.h"
-#include "effects/VXEffect.h"
 #include "picture/Graphic.h"
 #include "raster/Errors.h"
 #include "raster/Raster.h"
@@ -15,9 +15,9 @@ namespace vx {
 
 namespace {
 
-// A transition keeps three bitmaps of the picture's size (old frame, new picture, display
-// buffer), and showing it may take a fourth: refuse a picture too large for them before
-// any is allocated, with a message that says why.
+// A transition keeps three bitmaps of the picture's size (old frame, new picture, screen),
+// and showing it takes more: refuse a picture too large for them before any is allocated,
+// with a message that says why.
 void CheckTransitionSize(int32_t W, int32_t H) {
   if (W >= 0 && H >= 0 && uint64_t(W) * uint64_t(H) <= kMaxBitmapPixels) return;
   throw EOutOfResources("Cannot show a picture of " + std::to_string(W) + " x " +
@@ -32,73 +32,85 @@ void CheckTransitionSize(int32_t W, int32_t H) {
 void TCustomVeloxa::PrepareTransition() {
   const int32_t W = FPicture.Width(), H = FPicture.Height();
   CheckTransitionSize(W, H);
-
-  auto oldFrame = std::make_unique<TBitmap>();
-  if (FOverDraw && !FScreen.Empty() && FScreen.Width() == W && FScreen.Height() == H) {
-    // The new picture replaces one of its size: start from the frame on display.
-    FOldFromBackground = false;
-    oldFrame->Assign(FScreen);
-  } else {
-    // Otherwise from the background under the display rectangle, painted below.
-    FOldFromBackground = true;
-    oldFrame->SetSize(W, H);
-  }
+  // No other thread composes now: no timer runs while no transition is under way.
+  FTransition.Prepare(W, H);
+  TBitmap& oldFrame = FTransition.OldFrame();
+  bool fromDisplay = false;
+  if (FOverDraw)
+    FHandOff.Read([&](const TBitmap& shown) {
+      // The new picture replaces one of its size: start from the frame on display.
+      if (!shown.Empty() && shown.Width() == W && shown.Height() == H) {
+        oldFrame.Assign(shown);
+        fromDisplay = true;
+      }
+    });
+  // Otherwise from the background under the display rectangle, painted below.
+  FOldFromBackground = !fromDisplay;
 
   // The new picture over the control's colour, so that transparent parts show it.
-  auto newPicture = std::make_unique<TBitmap>(W, H);
-  newPicture->Fill(ColorToPixel(FColor));
+  TBitmap& newPicture = FTransition.Picture();
+  newPicture.Fill(ColorToPixel(FColor));
   {
     TChangeDetach detach(FPicture);
-    Draw(newPicture->Canvas(), 0, 0, *FPicture.Graphic());
+    Draw(newPicture.Canvas(), 0, 0, *FPicture.Graphic());
   }
+  FTransition.SetStyle(Style());
+  FPictureRect = {0, 0, W, H};
 
-  {
-    std::lock_guard frame(FFrameLock);
-    FScreen.SetSize(W, H);
-    FPictureRect = {0, 0, W, H};
-    FOldFrame = std::move(oldFrame);
-    FNewPicture = std::move(newPicture);
-  }
   // Places the frame for the new size and, when the old frame comes from the background,
-  // paints it.
-  CalcDisplayRect();
+  // paints it; there is no frame to compose yet.
   {
-    std::lock_guard frame(FFrameLock);
-    FScreen.Assign(*FOldFrame);
-    // What the display shows now is no composed frame.
-    FSurfaceSerial = 0;
+    FPreparing = true;
+    struct TPreparing {
+      bool& Flag;
+      ~TPreparing() { Flag = false; }
+    } preparing{FPreparing};
+    CalcDisplayRect();
   }
+  // The display shows the old frame, which is no composed frame.
+  FHandOff.Reset(&oldFrame);
   FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
   Invalidate();
   // What a handler draws on the old frame is where every frame starts from.
-  DoStart(*FNewPicture, *FOldFrame);
+  DoStart(FTransition.Picture(), FTransition.OldFrame());
+}
+
+void TCustomVeloxa::FreeTransitionBitmaps() {
+  std::lock_guard compose(FComposeLock);
+  if (FComposing > 0)
+    FReleasePending = true;
+  else
+    FTransition.Release();
 }
 
 void TCustomVeloxa::BuildFrame() {
-  std::lock_guard frame(FFrameLock);
-  // The transition may have ended (and its bitmaps gone) before this step got the lock.
-  if (!FNewPicture || !FOldFrame) return;
-  TBitmap& picture = *FNewPicture;
-  const int32_t W = FPictureRect.Right, H = FPictureRect.Bottom;
-  TCanvasLock lockPicture(picture.Canvas());
-  TCanvasLock lockScreen(FScreen.Canvas());
-  {
-    TCanvasLock lockOld(FOldFrame->Canvas());
-    BitBlt(FScreen, 0, 0, W, H, *FOldFrame, 0, 0, SRCCOPY);
+  std::lock_guard compose(FComposeLock);
+  // The transition may have ended (and its bitmaps gone) before this step got here.
+  if (!FTransition.Prepared()) return;
+  struct TComposing {
+    TCustomVeloxa& Control;
+    explicit TComposing(TCustomVeloxa& control) : Control(control) { ++Control.FComposing; }
+    ~TComposing() {
+      if (--Control.FComposing == 0 && Control.FReleasePending) {
+        Control.FReleasePending = false;
+        Control.FTransition.Release();
+      }
+    }
+  } composing(*this);
+  FTransition.SetStyle(Style());
+  FTransition.Compose(Progress(), &FFrameEvents);
+  HandOverFrame();
+}
+
+void TCustomVeloxa::HandOverFrame() {
+  FHandOff.HandOver(FTransition.Screen(), FPresentCounters.FrameComposed());
+  if (OnTimerThread()) {
+    // One present request at a time; later frames ride on the pending one.
+    if (FHandOff.RequestPresent()) PostMessage(WM_PRESENTFRAME);
+  } else {
+    TakeFinishedFrame();
+    RequestPresent();
   }
-  DoBeforeNewFrame(picture, FScreen);
-  const uint8_t progress = Progress();
-  if (progress >= 100) {
-    // The last frame of a forward run is exactly the new picture.
-    BitBlt(FScreen, 0, 0, W, H, picture, 0, 0, SRCCOPY);
-  } else if (progress > 0) {
-    const int style = Style();
-    if (style == 0)
-      DoCustomDraw(picture, FScreen);
-    else if (W > 0 && H > 0)
-      ApplyEffect(style, FScreen, picture, progress);
-  }
-  DoAfterNewFrame(picture, FScreen);
 }
 
 void TCustomVeloxa::SetProgress(uint8_t value) {
@@ -106,7 +118,8 @@ void TCustomVeloxa::SetProgress(uint8_t value) {
   if (!Busy() || value == Progress()) return;
   FProgress.store(value, std::memory_order_relaxed);
   BuildFrame();
-  BlitFrame();
+  // A frame event that stopped the transition has had OnStop fired: nothing follows it.
+  if (!Busy()) return;
   // OnProgress belongs to the GUI thread whenever the timer drives the run; in manual mode
   // (and in the loop inside Start) it fires on the writing thread.
   if (OnTimerThread() || (Threaded() && !Manual()))
@@ -115,27 +128,53 @@ void TCustomVeloxa::SetProgress(uint8_t value) {
     DoProgress();
 }
 
-void TCustomVeloxa::BlitFrame() {
-  {
-    std::lock_guard frame(FFrameLock);
-    TCanvasLock lockScreen(FScreen.Canvas());
-    const TRect& D = FDisplayRect;
-    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0, FPictureRect.Right,
-               FPictureRect.Bottom, SRCCOPY);
-    FSurfaceSerial = FPresentCounters.FrameComposed();
-    FSurfaceComposedAt = TPresentClock::now();
-    // The display rectangle is up to date now: no paint of it is pending.
-    if (!FInvalid.IsNull() && !FInvalid.IsEmpty()) {
-      const TRegion shown = TRegion::FromRect(D);
-      CombineRgn(FInvalid, FInvalid, shown, RGN_DIFF);
-    }
-  }
-  if (OnTimerThread()) {
-    // One present request at a time; later blits ride on the pending one.
-    if (!FPresentPending.exchange(true, std::memory_order_relaxed)) PostMessage(WM_PRESENTFRAME);
-  } else {
-    RequestPresent();
-  }
+bool TCustomVeloxa::OnTimerThread() const {
+  return std::this_thread::get_id() != FGuiThread;
+}
+
+void TCustomVeloxa::PostMessage(int type) {
+  FPost.Post(this, QEvent::Type(type));
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame events
+
+bool TCustomVeloxa::TFrameEvents::HasBeforeNewFrame() const {
+  return bool(FControl.OnBeforeNewFrame);
+}
+void TCustomVeloxa::TFrameEvents::BeforeNewFrame(TBitmap& Picture, TBitmap& Screen) {
+  FControl.DoBeforeNewFrame(Picture, Screen);
+}
+void TCustomVeloxa::TFrameEvents::CustomDraw(TBitmap& Picture, TBitmap& Screen) {
+  FControl.DoCustomDraw(Picture, Screen);
+}
+void TCustomVeloxa::TFrameEvents::AfterNewFrame(TBitmap& Picture, TBitmap& Screen) {
+  FControl.DoAfterNewFrame(Picture, Screen);
+}
+
+// ---------------------------------------------------------------------------------------
+// What the animator drives
+
+uint32_t TCustomVeloxa::TAnimation::AnimationTick() const {
+  return FControl.TickCount();
+}
+uint8_t TCustomVeloxa::TAnimation::AnimatedProgress() const {
+  return FControl.Progress();
+}
+void TCustomVeloxa::TAnimation::AnimateProgress(uint8_t value) {
+  FControl.SetProgress(value);
+}
+bool TCustomVeloxa::TAnimation::AnimationUnderway() const {
+  return FControl.Busy() && !FControl.FStopping && !FControl.Manual();
+}
+void TCustomVeloxa::TAnimation::AnimationEnded() {
+  FControl.FinishTransition();
+}
+void TCustomVeloxa::TAnimation::TimerEnded() {
+  FControl.PostMessage(WM_TRANSITIONEND);
+}
+void TCustomVeloxa::TAnimation::TimerFailed() {
+  FControl.PostMessage(WM_TRANSITIONERROR);
 }
 
 }  // namespace vx

@@ -14,7 +14,7 @@ inline const int WM_TRANSITIONEND = RegisterGuiEvent();
 inline const int WM_TRANSITIONPROGRESS = RegisterGuiEvent();
 // A step raised: the GUI thread ends the transition and reports the error.
 inline const int WM_TRANSITIONERROR = RegisterGuiEvent();
-// A frame was blitted into the surface: the GUI thread presents it.
+// A frame was handed over: the GUI thread takes it into the surface and presents it.
 inline const int WM_PRESENTFRAME = RegisterGuiEvent();
 
 }  // namespace vx

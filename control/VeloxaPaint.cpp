@@ -1,5 +1,6 @@
-// Layout and painting: where the frame is shown, how the rest of the client is painted, and
-// how the surface reaches the screen.
+// Layout, painting and presenting: where the frame is shown, how the rest of the client is
+// painted, and how finished frames reach the surface and the surface the screen. All of it
+// runs on the GUI thread, which alone touches the surface.
 #include <QImage>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -22,7 +23,6 @@ namespace vx {
 // Layout
 
 void TCustomVeloxa::CalcDisplayRect() {
-  std::lock_guard frame(FFrameLock);
   // The area inside the frame. A client too small for its frame leaves no area rather than
   // one of negative size, which a stretch would turn into a mirrored picture.
   const int32_t CW = std::max(width() - 2 * FFrameWidth, 0);
@@ -45,7 +45,7 @@ void TCustomVeloxa::CalcDisplayRect() {
     OffsetRect(FDisplayRect, FFrameWidth + (CW - w) / 2, FFrameWidth + (CH - h) / 2);
   else
     OffsetRect(FDisplayRect, FFrameWidth, FFrameWidth);
-  if (FOldFromBackground && FOldFrame) PaintOldFrameBackground();
+  if (FOldFromBackground && FTransition.Prepared()) PaintOldFrameBackground();
 }
 
 bool TCustomVeloxa::CanAutoSize(int& NewWidth, int& NewHeight) {
@@ -104,16 +104,17 @@ void TCustomVeloxa::PaintBackground(TCanvas& Canvas, const TRect& Rect) {
 
 void TCustomVeloxa::PaintDisplay(TCanvas& Canvas) {
   const TRect client = ClientRect();
-  if (FScreen.Empty()) {
+  if (FPictureRect.IsEmpty()) {
     PaintBackground(Canvas, client);
     return;
   }
   const TRect& D = FDisplayRect;
   if (RectVisible(Canvas, D)) {
-    TCanvasLock lockScreen(FScreen.Canvas());
     SetStretchBltMode(Canvas, COLORONCOLOR);
-    StretchBlt(Canvas, D.Left, D.Top, D.Width(), D.Height(), FScreen.Canvas(), 0, 0,
-               FPictureRect.Right, FPictureRect.Bottom, SRCCOPY);
+    FHandOff.Read([&](const TBitmap& frame) {
+      StretchBlt(Canvas, D.Left, D.Top, D.Width(), D.Height(), frame.Canvas(), 0, 0, frame.Width(),
+                 frame.Height(), SRCCOPY);
+    });
   }
   TRect R = D;
   if (FFrameWidth != 0) {
@@ -131,9 +132,8 @@ void TCustomVeloxa::PaintDisplay(TCanvas& Canvas) {
 }
 
 void TCustomVeloxa::PaintOldFrameBackground() {
-  std::lock_guard frame(FFrameLock);
   const TRect& D = FDisplayRect;
-  if (!FOldFrame) return;
+  if (!FTransition.Prepared()) return;
   if (!D.IsEmpty()) {
     // The background under the display rectangle: the client's background painted into a
     // bitmap of the display rectangle's size, shifted so that D's corner lands at (0, 0).
@@ -141,11 +141,14 @@ void TCustomVeloxa::PaintOldFrameBackground() {
     TRect shifted = ClientRect();
     OffsetRect(shifted, -D.Left, -D.Top);
     PaintBackground(under.Canvas(), shifted);
-    TCanvasLock lockOld(FOldFrame->Canvas());
-    StretchBlt(*FOldFrame, 0, 0, FPictureRect.Right, FPictureRect.Bottom, under, 0, 0,
-               under.Width(), under.Height(), SRCCOPY);
+    // The timer thread reads the old frame at the start of each frame, under this lock.
+    TBitmap& oldFrame = FTransition.OldFrame();
+    TCanvasLock lockOld(oldFrame.Canvas());
+    StretchBlt(oldFrame, 0, 0, FPictureRect.Right, FPictureRect.Bottom, under, 0, 0, under.Width(),
+               under.Height(), SRCCOPY);
   }
-  if (Busy() && Manual() && !FStopping.load(std::memory_order_relaxed)) BuildFrame();
+  // A manual transition shows the new background at once (once it has begun).
+  if (Busy() && Manual() && !FStopping && !FPreparing) BuildFrame();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -158,39 +161,50 @@ void TCustomVeloxa::Invalidate() {
 void TCustomVeloxa::InvalidateRect(const TRect& rect) {
   const TRect r = IntersectRect(rect, ClientRect());
   if (r.IsEmpty()) return;
-  {
-    std::lock_guard frame(FFrameLock);
-    const TRegion add = TRegion::FromRect(r);
-    if (FInvalid.IsNull()) FInvalid = TRegion::MakeEmpty();
-    CombineRgn(FInvalid, FInvalid, add, RGN_OR);
-  }
+  const TRegion add = TRegion::FromRect(r);
+  if (FInvalid.IsNull()) FInvalid = TRegion::MakeEmpty();
+  CombineRgn(FInvalid, FInvalid, add, RGN_OR);
   update(ToQRect(r));
 }
 
 void TCustomVeloxa::SyncSurfaceSize() {
   const int w = width(), h = height();
   if (FSurface.Width() == w && FSurface.Height() == h) return;
-  {
-    std::lock_guard frame(FFrameLock);
-    FSurface.SetSize(w, h);
-    FInvalid = TRegion::FromRect({0, 0, w, h});
-  }
+  FSurface.SetSize(w, h);
+  FInvalid = TRegion::FromRect({0, 0, w, h});
   update();
 }
 
+void TCustomVeloxa::TakeFinishedFrame() {
+  const TRect& D = FDisplayRect;
+  const bool took = FHandOff.TakeNew(
+      [&](const TBitmap& frame, uint32_t serial, TPresentClock::time_point composedAt) {
+        if (!frame.Empty())
+          StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
+                     frame.Height(), SRCCOPY);
+        FSurfaceSerial = serial;
+        FSurfaceComposedAt = composedAt;
+      });
+  // The display rectangle is up to date now: no paint of it is pending.
+  if (took && !FInvalid.IsNull() && !FInvalid.IsEmpty()) {
+    const TRegion shown = TRegion::FromRect(D);
+    CombineRgn(FInvalid, FInvalid, shown, RGN_DIFF);
+  }
+}
+
 void TCustomVeloxa::UpdateSurface() {
-  std::lock_guard frame(FFrameLock);
   if (FInvalid.IsNull() || FInvalid.IsEmpty()) return;
   TRegion area = std::move(FInvalid);
   const TRect box = area.Bounds();
   const TRect& D = FDisplayRect;
-  if (!FScreen.Empty() && box.Left >= D.Left && box.Top >= D.Top && box.Right <= D.Right &&
+  if (!FPictureRect.IsEmpty() && box.Left >= D.Left && box.Top >= D.Top && box.Right <= D.Right &&
       box.Bottom <= D.Bottom) {
     // Inside the display rectangle, which is what frame updates ask for: one stretch of the
     // display buffer, no frame and no background.
-    TCanvasLock lockScreen(FScreen.Canvas());
-    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), FScreen, 0, 0, FPictureRect.Right,
-               FPictureRect.Bottom, SRCCOPY);
+    FHandOff.Read([&](const TBitmap& frame) {
+      StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
+                 frame.Height(), SRCCOPY);
+    });
     return;
   }
   TSaveDC save(FSurface.Canvas());
@@ -206,42 +220,34 @@ void TCustomVeloxa::RequestPresent() {
 void TCustomVeloxa::PresentFrame() {
   // The timer thread may go on once this returns, however the paint went.
   struct TDone {
-    TCustomVeloxa& Control;
-    ~TDone() { Control.PresentDone(); }
-  } done{*this};
+    TFrameHandOff& HandOff;
+    ~TDone() { HandOff.Presented(); }
+  } done{FHandOff};
   // Painted now rather than through update(): Qt would merge the request with later ones
-  // and paint at its own time, by when the timer thread may have blitted further frames.
-  // A hidden or minimised window paints nothing here; then the frame is simply not shown.
-  const TRect r = IntersectRect(FDisplayRect, ClientRect());
-  if (!r.IsEmpty()) Guarded([&] { repaint(ToQRect(r)); });
-}
-
-void TCustomVeloxa::PresentDone() {
-  {
-    std::lock_guard lock(FPresentLock);
-    FPresentPending.store(false, std::memory_order_relaxed);
-  }
-  FPresentDone.notify_all();
+  // and paint at its own time, by when the timer thread may have handed over further
+  // frames. A hidden or minimised window paints nothing here; then the frame is simply not
+  // shown, though the surface holds it.
+  Guarded([&] {
+    TakeFinishedFrame();
+    const TRect r = IntersectRect(FDisplayRect, ClientRect());
+    if (!r.IsEmpty()) repaint(ToQRect(r));
+  });
 }
 
 void TCustomVeloxa::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  FShown.store(true, std::memory_order_relaxed);
+  FHandOff.SetVisible(true);
 }
 
 void TCustomVeloxa::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
-  {
-    std::lock_guard lock(FPresentLock);
-    FShown.store(false, std::memory_order_relaxed);
-  }
-  FPresentDone.notify_all();
+  FHandOff.SetVisible(false);
 }
 
 void TCustomVeloxa::paintEvent(QPaintEvent* e) {
   Guarded([&] {
     SyncSurfaceSize();
-    std::lock_guard frame(FFrameLock);
+    TakeFinishedFrame();
     UpdateSurface();
     if (FSurface.Empty()) return;
     // The surface as it lies in memory: Format_RGB32 has the same byte order, so Qt draws
@@ -269,7 +275,7 @@ void TCustomVeloxa::resizeEvent(QResizeEvent* e) {
   Guarded([this] {
     SyncSurfaceSize();
     CalcDisplayRect();
-    if (!FScreen.Empty()) Invalidate();
+    if (!FPictureRect.IsEmpty()) Invalidate();
   });
 }
 

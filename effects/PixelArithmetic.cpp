@@ -7,7 +7,6 @@
 
 #include "effects/PixelRoutines.h"
 #include "effects/Styles.h"
-#include "effects/VXEffect.h"
 #include "raster/MulDiv.h"
 #include "raster/Raster.h"
 #include "raster/Vectorize.h"
@@ -157,21 +156,16 @@ VX_EFFECT(ChannelMix) {
               ChannelMixWeights(Picture, Progress));
 }
 
-bool ComposeBlendedFrame(int style, TBitmap& Screen, const TBitmap& OldFrame,
-                         const TBitmap& Picture, uint8_t progress) {
-  if (style < 1 || style > kStyleCount) return false;
-  const TEffectProc proc = Effects[size_t(style - 1)].Proc;
-  if (proc != &Fade && proc != &ChannelMix) return false;
-  if (&Screen == &OldFrame || &Screen == &Picture || OldFrame.Width() != Picture.Width() ||
-      OldFrame.Height() != Picture.Height())
-    return false;
-  if (Screen.Width() != OldFrame.Width() || Screen.Height() != OldFrame.Height())
-    Screen.SetSize(OldFrame.Width(), OldFrame.Height());
-  const TByteWeights weights =
-      proc == &Fade ? FadeWeights(progress) : ChannelMixWeights(Picture, progress);
-  BlendPixelsInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(),
-                  size_t(Picture.Width()) * size_t(Picture.Height()), weights);
-  return true;
+// The same two in one pass: each pixel of the frame is the blend of the old frame's and the
+// picture's, read from both rather than from a copy of the old frame.
+VX_COMPOSE(FadeInOnePass) {
+  BlendPixelsInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(), size_t(W) * size_t(H),
+                  FadeWeights(Progress));
+}
+
+VX_COMPOSE(ChannelMixInOnePass) {
+  BlendPixelsInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(), size_t(W) * size_t(H),
+                  ChannelMixWeights(Picture, Progress));
 }
 
 VX_EFFECT(Dissolve) {

@@ -43,13 +43,6 @@ void BlendPixelsInto(TPixel* dst, const TPixel* old, const TPixel* src, size_t c
 TByteWeights FadeWeights(uint8_t Progress);
 TByteWeights ChannelMixWeights(const TBitmap& Picture, uint8_t Progress);
 
-// Composes a frame of a style whose every pixel is a blend of the old frame's and the
-// picture's (fade, channel mix) in one pass over the three bitmaps, exactly as copying the
-// old frame and applying the effect would. Returns false, touching nothing, for any other
-// style, for bitmaps of different sizes and for a Screen that is one of the other two.
-bool ComposeBlendedFrame(int style, TBitmap& Screen, const TBitmap& OldFrame,
-                         const TBitmap& Picture, uint8_t progress);
-
 // The smallest seed whose draw RandomFromSeed(seed, n) is at least `below`, for 0 < n and
 // 0 <= below <= n: a draw r satisfies r < below exactly when the drawn seed lies under it.
 // It turns "r < Progress" into one unsigned comparison per pixel.

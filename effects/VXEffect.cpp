@@ -1,8 +1,5 @@
 #include "effects/VXEffect.h"
 
-#include <cstring>
-
-#include "effects/PixelArithmetic.h"
 #include "raster/MulDiv.h"
 #include "raster/Raster.h"
 
@@ -20,6 +17,11 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 }  // namespace
+
+const TEffect* EffectOf(int style) {
+  if (style < 1 || style > kStyleCount) return nullptr;
+  return &Effects[size_t(style - 1)];
+}
 
 std::string_view StyleNameOf(int style) {
   if (style == 0) return kCustomStyleName;
@@ -48,24 +50,15 @@ TProgressXY ScaleProgress(int32_t W, int32_t H, int32_t Progress) {
   return r;
 }
 
-void ApplyEffect(int style, TBitmap& Screen, const TBitmap& Picture, uint8_t progress) {
-  if (style < 1 || style > kStyleCount) return;
+void ApplyEffect(const TEffect& effect, TBitmap& Screen, const TBitmap& Picture, uint8_t progress) {
   const int32_t W = Picture.Width(), H = Picture.Height();
   SetStretchBltMode(Screen, COLORONCOLOR);
   const TProgressXY xy = ScaleProgress(W, H, progress);
-  Effects[size_t(style - 1)].Proc(Screen, Picture, W, H, xy.X, xy.Y, progress);
+  effect.Proc(Screen, Picture, W, H, xy.X, xy.Y, progress);
 }
 
-void ComposeFrame(int style, TBitmap& Screen, const TBitmap& OldFrame, const TBitmap& Picture,
-                  uint8_t progress) {
-  if (progress >= 100) {
-    Screen.Assign(Picture);
-    return;
-  }
-  // Blending styles read both pictures anyway: one pass instead of a copy and a blend.
-  if (progress > 0 && ComposeBlendedFrame(style, Screen, OldFrame, Picture, progress)) return;
-  Screen.Assign(OldFrame);
-  if (progress > 0) ApplyEffect(style, Screen, Picture, progress);
+void ApplyEffect(int style, TBitmap& Screen, const TBitmap& Picture, uint8_t progress) {
+  if (const TEffect* effect = EffectOf(style)) ApplyEffect(*effect, Screen, Picture, progress);
 }
 
 }  // namespace vx

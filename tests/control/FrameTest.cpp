@@ -169,6 +169,79 @@ TEST_F(ManualFrames, FrameEventsSeeTheDisplayBufferAndTheNewPicture) {
   EXPECT_EQ(order, (std::vector<std::string>{"before", "custom", "after"}));
 }
 
+TEST_F(ManualFrames, BlendStylesGiveTheSameFramesWithAndWithoutOnBeforeNewFrame) {
+  // Without a handler that must see the copy of the old frame, these styles make their
+  // frames in one pass; with one that draws nothing, by copying first. Same frames. (The
+  // channel mix takes its order of channels from the control's own picture bitmap, so only
+  // the fade has a model here.)
+  int before = 0;
+  for (int style : {119, 172}) {
+    C.SetStyle(style);
+    for (int p : {1, 30, 50, 67, 99}) {
+      SCOPED_TRACE("style " + std::to_string(style) + ", progress " + std::to_string(p));
+      C.SetProgress(uint8_t(p));
+      const TImage onePass = Shown();
+      if (style == 119) {
+        EXPECT_TRUE(SameImages(ModelFrame(style, Old, New, uint8_t(p)), onePass));
+      }
+      C.SetProgress(0);
+      C.OnBeforeNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap&) { ++before; };
+      C.SetProgress(uint8_t(p));
+      EXPECT_TRUE(SameImages(onePass, Shown()));
+      C.SetProgress(0);
+      C.OnBeforeNewFrame = nullptr;
+    }
+  }
+  EXPECT_EQ(before, 20);  // once for each frame composed with the handler, 0 included
+}
+
+TEST_F(ManualFrames, AFrameEventMayStopTheTransition) {
+  // The frame under way is finished from the bitmaps it began with, and shown; a Start
+  // from within it is refused, as those bitmaps are still in use.
+  TEventLog log(C);
+  C.SetStyle(51);
+  bool restarted = false;
+  C.OnBeforeNewFrame = [&](TCustomVeloxa& sender, TBitmap&, TBitmap&) {
+    sender.Stop();
+    sender.Start();
+    restarted = sender.Busy();
+  };
+  C.SetProgress(40);
+  EXPECT_FALSE(C.Busy());
+  EXPECT_FALSE(restarted);
+  // Nothing follows OnStop, not even the progress of the frame that stopped it.
+  EXPECT_EQ(log.Events(), std::vector<std::string>{"Stop"});
+  EXPECT_TRUE(SameImages(ModelFrame(51, Old, New, 40), Shown()));
+  // The next Start begins a transition as ever.
+  C.OnBeforeNewFrame = nullptr;
+  C.Start();
+  EXPECT_TRUE(C.Busy());
+  C.Stop();
+}
+
+TEST(ControlFrames, AFrameEventOfARunInsideStartMayStopIt) {
+  TVeloxa c;
+  c.SetThreaded(false);
+  c.SetDelay(0);
+  c.SetStep(10);
+  c.SetStyle(52);
+  SetUniquePicture(c.Picture(), W, H, kNewTag);
+  c.SetColor(kColor);
+  TEventLog log(c);
+  c.OnAfterNewFrame = [&](TCustomVeloxa& sender, TBitmap&, TBitmap&) {
+    if (sender.Progress() == 50) sender.Stop();
+  };
+  c.Start();
+  EXPECT_FALSE(c.Busy());
+  EXPECT_EQ(c.Progress(), 50);
+  EXPECT_EQ(log.Events(), (std::vector<std::string>{"Start", "Progress 10", "Progress 20",
+                                                    "Progress 30", "Progress 40", "Stop"}));
+  // Nothing was shown before: the transition began from the control's colour.
+  EXPECT_TRUE(
+      SameImages(ModelFrame(52, TImage(W, H, ColorToPixel(kColor)), Unique(W, H, kNewTag), 50),
+                 SurfacePart(c.Surface(), c.DisplayRect())));
+}
+
 TEST(ControlFrames, OnStartGetsTheOldFrameAndWhatItDrawsStartsEveryFrame) {
   TVeloxa c;
   c.SetColor(kColor);

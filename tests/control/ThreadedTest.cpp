@@ -228,6 +228,32 @@ TEST(ThreadedRun, AnErrorOnTheTimerThreadEndsTheTransitionAndIsReported) {
   EXPECT_EQ(log.Count("Complete"), 1u);
 }
 
+TEST(ThreadedRun, TheGuiThreadPaintsWhileAFrameEventRuns) {
+  // A frame event on the timer thread holds its frame until the GUI thread has painted,
+  // resized and laid out the control: none of that waits for the frame.
+  TVeloxa c;
+  Threaded(c, 10);
+  std::atomic<bool> inEvent{false}, guiDone{false}, releasedByGui{false};
+  c.OnAfterNewFrame = [&](TCustomVeloxa& sender, TBitmap&, TBitmap&) {
+    if (sender.Progress() != 50) return;
+    inEvent = true;
+    SpinUntil([&] { return guiDone.load(); });
+    releasedByGui = guiDone.load();
+  };
+  TEventLog log(c);
+  c.Start();
+  ASSERT_TRUE(SpinUntil([&] { return inEvent.load(); }));
+  c.grab();
+  c.resize(60, 50);
+  c.SetCenter(true);
+  c.SetFrameWidth(2);
+  c.grab();
+  guiDone = true;
+  ASSERT_TRUE(WaitUntil([&] { return log.Has("Stop"); }));
+  EXPECT_TRUE(releasedByGui);
+  EXPECT_EQ(log.Count("Complete"), 1u);
+}
+
 TEST(ThreadedRun, DestroyingARunningControlFiresNothing) {
   // The plain control, and one whose clock (called on the timer thread) is its own member.
   for (bool ownClock : {false, true}) {

@@ -58,5 +58,37 @@ TEST(FrameAllocation, ASecondRunOfEveryStyleAllocatesNothing) {
   }
 }
 
+// The transition object as the control drives it: with frame events, either one that sees
+// the copy of the old frame or none that draws.
+TEST(FrameAllocation, ASecondRunOfATransitionAllocatesNothing) {
+  class TEvents final : public TFrameHooks {
+   public:
+    explicit TEvents(bool before) : FBefore(before) {}
+    bool HasBeforeNewFrame() const override { return FBefore; }
+    void BeforeNewFrame(TBitmap&, TBitmap&) override {}
+    void CustomDraw(TBitmap&, TBitmap&) override {}
+    void AfterNewFrame(TBitmap&, TBitmap&) override {}
+
+   private:
+    bool FBefore;
+  };
+  const int32_t W = 61, H = 97;
+  for (bool before : {false, true}) {
+    TTransition transition;
+    transition.Prepare(W, H);
+    test::FillUnique(transition.OldFrame(), test::kOldTag);
+    test::FillUnique(transition.Picture(), test::kNewTag);
+    TEvents events(before);
+    for (int style = 0; style <= kStyleCount; ++style) {
+      transition.SetStyle(style);
+      for (int p = 0; p <= 100; ++p) transition.Compose(uint8_t(p), &events);
+      const long start = NewCalls.load();
+      for (int p = 0; p <= 100; ++p) transition.Compose(uint8_t(p), &events);
+      EXPECT_EQ(NewCalls.load() - start, 0)
+          << "style " << style << (before ? " with" : " without") << " a hook before the style";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx

@@ -320,9 +320,10 @@ TEST(ChannelMix, OrderBelongsToThePictureHandle) {
 // ---- One-pass blended frames ------------------------------------------------------
 
 TEST(BlendedFrames, OnePassEqualsCopyThenEffect) {
-  // ComposeFrame blends the old frame and the picture straight into Screen; the control
-  // copies the old frame and applies the effect in place. Both must give the same bytes,
-  // also into a Screen of another size and into one that is the old frame itself.
+  // ComposeFrame blends the old frame and the picture straight into Screen; a frame whose
+  // hook must see the old frame first copies it and applies the effect in place. Both must
+  // give the same bytes, also into a Screen of another size and into one that is the old
+  // frame itself.
   for (int style : {kFade, kChannelMix})
     for (const TSize& s : kSizes)
       for (uint8_t p : kProgress) {
@@ -348,12 +349,12 @@ TEST(BlendedFrames, OtherStylesAndMismatchedSizesAreLeftToTheEffect) {
   TFrame f(9, 5);
   const TImage before(f.Screen);
   for (int style : {0, 1, 51, kDissolve, kPixelate, 173})
-    EXPECT_FALSE(ComposeBlendedFrame(style, f.Screen, f.Old, f.Picture, 50)) << style;
+    EXPECT_FALSE(ComposeInOnePass(style, f.Screen, f.Old, f.Picture, 50)) << style;
   TBitmap small(4, 5);
-  EXPECT_FALSE(ComposeBlendedFrame(kFade, f.Screen, f.Old, small, 50));
-  EXPECT_FALSE(ComposeBlendedFrame(kFade, f.Old, f.Old, f.Picture, 50));
+  EXPECT_FALSE(ComposeInOnePass(kFade, f.Screen, f.Old, small, 50));
+  EXPECT_FALSE(ComposeInOnePass(kFade, f.Old, f.Old, f.Picture, 50));
   EXPECT_TRUE(SameImage(before, f.Screen));
-  EXPECT_TRUE(ComposeBlendedFrame(kFade, f.Screen, f.Old, f.Picture, 50));
+  EXPECT_TRUE(ComposeInOnePass(kFade, f.Screen, f.Old, f.Picture, 50));
 }
 
 // ---- Dissolve -------------------------------------------------------------------------

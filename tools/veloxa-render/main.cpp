@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/Transition.h"
 #include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
 #include "picture/PictureFormats.h"
@@ -44,17 +45,20 @@ void WriteRaw(const TBitmap& frame) {
 }
 
 int Run(const TRenderOptions& o) {
-  TBitmap oldFrame, picture;
-  ReadRenderPictures(o.From, o.To, oldFrame, picture);
-  TBitmap screen(picture.Width(), picture.Height());
+  // The frames are made by the transition object that the control composes with.
+  TTransition transition;
+  ReadRenderPictures(o.From, o.To, transition.OldFrame(), transition.Picture());
+  // Both have TO's size now; Prepare keeps their pixels and sizes the screen.
+  transition.Prepare(transition.Picture().Width(), transition.Picture().Height());
+  transition.SetStyle(o.Style);
 
   const auto pattern = o.Output == "-" ? std::nullopt : TFramePattern::Parse(o.Output);
   for (int p : o.Progress) {
-    ComposeFrame(o.Style, screen, oldFrame, picture, uint8_t(p));
+    transition.Compose(uint8_t(p));
     if (o.Output == "-")
-      WriteRaw(screen);
+      WriteRaw(transition.Screen());
     else
-      SaveImageFile(pattern ? pattern->Format(p) : o.Output, screen);
+      SaveImageFile(pattern ? pattern->Format(p) : o.Output, transition.Screen());
   }
   return 0;
 }

@@ -1,0 +1,77 @@
+// TFrameHandOff: how a finished frame travels from the thread that composed it to the GUI
+// thread, which presents it, and how a threaded run waits for that.
+//
+// The composing thread exchanges its screen with the frame kept here under a short lock;
+// nothing is copied, and no event handler ever runs under that lock. The GUI thread reads
+// the frame kept here, under the same lock, when it paints it. After handing a frame over,
+// the timer thread waits until the GUI thread has painted it (or the control is hidden, or
+// the timer is being stopped) before it steps on, so that every frame it composes reaches
+// the screen.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "control/PresentCounters.h"
+#include "raster/Bitmap.h"
+
+namespace vx {
+
+class TFrameHandOff {
+ public:
+  // GUI thread, while no other thread composes: the frame kept here becomes a copy of
+  // `frame`, or empty for null. It was composed by no transition (serial 0).
+  void Reset(const TBitmap* frame);
+
+  // Composing thread: the frame in `screen` is finished, as frame `serial`. It is exchanged
+  // with the frame kept here (of the same size), so `screen` holds a stale frame afterwards.
+  void HandOver(TBitmap& screen, uint32_t serial);
+
+  // GUI thread: calls read(frame) under the lock. Keep it short.
+  template <class F>
+  void Read(F&& read) const {
+    std::lock_guard lock(FFrameLock);
+    read(static_cast<const TBitmap&>(FFrame));
+  }
+
+  // GUI thread: when a frame came since the last take (handed over, or set by Reset), calls
+  // take(frame, serial, composedAt) under the lock and returns true.
+  template <class F>
+  bool TakeNew(F&& take) {
+    std::lock_guard lock(FFrameLock);
+    if (!FNew) return false;
+    FNew = false;
+    take(static_cast<const TBitmap&>(FFrame), FSerial, FComposedAt);
+    return true;
+  }
+
+  // Composing thread: asks for the frame handed over last to be presented. True when the GUI
+  // thread must be told; a request still outstanding takes later frames along.
+  bool RequestPresent();
+  // GUI thread: the requested present is done, painted or not.
+  void Presented();
+  // GUI thread: a hidden control paints nothing, so no run waits for it.
+  void SetVisible(bool visible);
+  // The timer starts (Arm) or is being stopped (Cancel, any thread): a cancelled run never
+  // steps on, and its wait returns at once.
+  void Arm();
+  void Cancel();
+  // Timer thread: waits at most `timeout` for the present requested last. True when the run
+  // may step on: the frame was presented or the control is hidden, and no Cancel came.
+  bool AwaitPresented(std::chrono::milliseconds timeout);
+
+ private:
+  mutable std::mutex FFrameLock;
+  std::condition_variable FPresentDone;
+  TBitmap FFrame;
+  uint32_t FSerial = 0;
+  TPresentClock::time_point FComposedAt;
+  bool FNew = false;
+  bool FPending = false;
+  bool FVisible = false;
+  bool FCancelled = true;
+};
+
+}  // namespace vx

@@ -1,0 +1,194 @@
+// The transition: one frame for every style, whichever way it is made. With a hook that
+// must see the old frame the frame is built by copying first; without, a style may make it
+// in one pass; the bytes are the same, and the hooks come in their order.
+#include "effects/Transition.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "effects/VXEffect.h"
+#include "raster/Random.h"
+#include "raster/Raster.h"
+#include "tests/support/Fixture.h"
+
+namespace vx {
+namespace {
+
+using test::FillUnique;
+using test::kNewTag;
+using test::kOldTag;
+using test::SameImage;
+using test::TImage;
+
+constexpr int kFade = 119, kChannelMix = 172;
+
+// Records the hooks it is called for, and what the screen held when each was called.
+class TRecordingHooks final : public TFrameHooks {
+ public:
+  explicit TRecordingHooks(bool before) : FBefore(before) {}
+  bool HasBeforeNewFrame() const override { return FBefore; }
+  void BeforeNewFrame(TBitmap&, TBitmap& Screen) override { Note("before", Screen); }
+  void CustomDraw(TBitmap&, TBitmap& Screen) override { Note("custom", Screen); }
+  void AfterNewFrame(TBitmap&, TBitmap& Screen) override { Note("after", Screen); }
+
+  std::vector<std::string> Calls;
+  std::vector<TImage> Screens;
+
+ private:
+  void Note(const char* what, const TBitmap& Screen) {
+    Calls.emplace_back(what);
+    Screens.emplace_back(Screen);
+  }
+  bool FBefore;
+};
+
+// A transition between two pictures whose every pixel has its own value.
+void PrepareUnique(TTransition& t, int32_t W, int32_t H) {
+  t.Prepare(W, H);
+  FillUnique(t.OldFrame(), kOldTag);
+  FillUnique(t.Picture(), kNewTag);
+}
+
+TEST(Transition, EveryStyleMakesTheSameFrameWithAndWithoutAHookThatSeesTheOldFrame) {
+  // Odd sizes, wide and tall: every style, also the one-pass ones, at both ends and between.
+  const std::pair<int32_t, int32_t> sizes[] = {{37, 23}, {9, 41}};
+  const uint8_t progresses[] = {0, 1, 2, 33, 50, 67, 98, 99, 100};
+  for (auto [W, H] : sizes) {
+    TTransition t;
+    PrepareUnique(t, W, H);
+    TBitmap screen(W, H);
+    for (int style = 0; style <= kStyleCount; ++style) {
+      t.SetStyle(style);
+      ASSERT_EQ(t.Style(), style);
+      for (uint8_t p : progresses) {
+        SCOPED_TRACE(testing::Message()
+                     << "style " << style << ", " << W << "x" << H << ", progress " << int(p));
+        // Some styles draw from the shared generator: each way starts from one seed.
+        TRecordingHooks seeing(true), blind(false);
+        SetRandSeed(0x5EED);
+        t.Compose(p, &seeing);
+        const TImage copied(t.Screen());
+        SetRandSeed(0x5EED);
+        t.Compose(p, &blind);
+        ASSERT_TRUE(SameImage(copied, t.Screen()));
+        SetRandSeed(0x5EED);
+        t.Compose(p);
+        ASSERT_TRUE(SameImage(copied, t.Screen()));
+        // The same bytes as the frame of bitmaps held elsewhere.
+        SetRandSeed(0x5EED);
+        ComposeFrame(style, screen, t.OldFrame(), t.Picture(), p);
+        ASSERT_TRUE(SameImage(copied, screen));
+        // The hook that sees the old frame saw it, the one that does not was not called.
+        ASSERT_FALSE(seeing.Calls.empty());
+        EXPECT_EQ(seeing.Calls.front(), "before");
+        EXPECT_TRUE(SameImage(seeing.Screens.front(), t.OldFrame()));
+        EXPECT_EQ(blind.Calls.front(), style == 0 && p > 0 && p < 100 ? "custom" : "after");
+      }
+    }
+  }
+}
+
+TEST(Transition, HooksComeInTheirOrder) {
+  const struct {
+    int Style;
+    uint8_t Progress;
+    std::vector<std::string> Calls;
+  } cases[] = {
+      {0, 50, {"before", "custom", "after"}}, {0, 0, {"before", "after"}},
+      {0, 100, {"before", "after"}},          {51, 50, {"before", "after"}},
+      {kFade, 50, {"before", "after"}},       {kFade, 100, {"before", "after"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.Style << ", progress " << int(c.Progress));
+    TTransition t;
+    PrepareUnique(t, 12, 8);
+    t.SetStyle(c.Style);
+    TRecordingHooks hooks(true);
+    t.Compose(c.Progress, &hooks);
+    EXPECT_EQ(hooks.Calls, c.Calls);
+    // AfterNewFrame sees the finished frame.
+    EXPECT_TRUE(SameImage(hooks.Screens.back(), t.Screen()));
+  }
+}
+
+TEST(Transition, WhatBeforeNewFrameDrawsLiesUnderTheStyle) {
+  // A hook that paints a band over the copy of the old frame: the blend styles then blend
+  // from the band, as they would if the band had been part of the old frame.
+  class TBand final : public TFrameHooks {
+   public:
+    bool HasBeforeNewFrame() const override { return true; }
+    void BeforeNewFrame(TBitmap&, TBitmap& Screen) override {
+      FillRect(Screen.Canvas(), {2, 1, 9, 5}, 0x00A0B0C0);
+    }
+    void CustomDraw(TBitmap&, TBitmap&) override {}
+    void AfterNewFrame(TBitmap&, TBitmap&) override {}
+  } band;
+  for (int style : {kFade, kChannelMix, 51}) {
+    SCOPED_TRACE(style);
+    TTransition t;
+    PrepareUnique(t, 14, 9);
+    t.SetStyle(style);
+    t.Compose(40, &band);
+    TBitmap banded(14, 9), want(14, 9);
+    banded.Assign(t.OldFrame());
+    FillRect(banded.Canvas(), {2, 1, 9, 5}, 0x00A0B0C0);
+    ComposeFrame(style, want, banded, t.Picture(), 40);
+    EXPECT_TRUE(SameImage(TImage(want), t.Screen()));
+  }
+}
+
+TEST(Transition, StylesOutsideTheTableAreIgnored) {
+  TTransition t;
+  PrepareUnique(t, 6, 4);
+  t.SetStyle(kFade);
+  for (int style : {-1, kStyleCount + 1, 255}) {
+    t.SetStyle(style);
+    EXPECT_EQ(t.Style(), kFade);
+  }
+  // Still the fade: half way, no pixel is the old one or the new one.
+  t.Compose(50);
+  int unchanged = 0;
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 6; ++x)
+      unchanged += t.Screen().Pixel(x, y) == t.OldFrame().Pixel(x, y) ||
+                   t.Screen().Pixel(x, y) == t.Picture().Pixel(x, y);
+  EXPECT_EQ(unchanged, 0);
+}
+
+TEST(Transition, PrepareSizesTheBitmapsAndReleaseFreesThem) {
+  TTransition t;
+  EXPECT_FALSE(t.Prepared());
+  PrepareUnique(t, 10, 7);
+  EXPECT_TRUE(t.Prepared());
+  EXPECT_EQ(t.Width(), 10);
+  EXPECT_EQ(t.Height(), 7);
+  EXPECT_EQ(t.Screen().Width(), 10);
+  EXPECT_EQ(t.Screen().Height(), 7);
+  // Prepared again at the same size, the pictures keep what they hold.
+  const TImage picture(t.Picture());
+  t.Prepare(10, 7);
+  EXPECT_TRUE(SameImage(picture, t.Picture()));
+  t.Release();
+  EXPECT_FALSE(t.Prepared());
+  for (const TBitmap* b : {&t.OldFrame(), &t.Picture(), &t.Screen()}) EXPECT_TRUE(b->Empty());
+}
+
+TEST(Transition, OnePassAloneRefusesWhatItCannotMake) {
+  TBitmap old(9, 5), picture(9, 5), screen(9, 5), small(4, 5);
+  FillUnique(old, kOldTag);
+  FillUnique(picture, kNewTag);
+  const TImage before(screen);
+  for (int style : {0, 1, 51, 169, 168, 173})
+    EXPECT_FALSE(ComposeInOnePass(style, screen, old, picture, 50)) << style;
+  EXPECT_FALSE(ComposeInOnePass(kFade, screen, old, small, 50));
+  EXPECT_FALSE(ComposeInOnePass(kFade, old, old, picture, 50));
+  EXPECT_FALSE(ComposeInOnePass(kFade, screen, old, picture, 0));
+  EXPECT_FALSE(ComposeInOnePass(kFade, screen, old, picture, 100));
+  EXPECT_TRUE(SameImage(before, screen));
+  EXPECT_TRUE(ComposeInOnePass(kFade, screen, old, picture, 50));
+}
+
+}  // namespace
+}  // namespace vx
