@@ -186,6 +186,11 @@ void ReadFitted(const std::string& name, const TFitBox& box, TBitmap& out, TRead
 
 }  // namespace
 
+bool IsOpaquePictureFile(const std::string& path) {
+  const std::string ext = FileExtension(path);
+  return ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "png";
+}
+
 void LoadFittedImageFile(const std::string& path, const TFitBox& box, TBitmap& out,
                          TPixel background) {
   ReadFitted(path, box, out,

@@ -56,6 +56,11 @@ void LoadFittedImageFile(const std::string& path, const TFitBox& box, TBitmap& o
 void LoadFittedImageFromBytes(const unsigned char* data, size_t size, const std::string& name,
                               const TFitBox& box, TBitmap& out, TPixel background = 0);
 
+// Whether the picture container reads this file (by its extension) as one opaque bitmap:
+// JPEG, BMP and PNG. Only these are prepared for a display; pictures with transparent parts
+// and metafiles are drawn by the display itself, so that what shows through them stays.
+bool IsOpaquePictureFile(const std::string& path);
+
 // Makes `picture` `width` × `height` with the smooth reduction used above: each new pixel
 // is the average of the part of the picture it covers, rounded to nearest. A side asked
 // larger than the picture's keeps the picture's size; a picture already of the size is

@@ -45,7 +45,9 @@ void WriteRaw(const TBitmap& frame) {
 
 int Run(const TRenderOptions& o) {
   TBitmap oldFrame, picture;
-  ReadRenderPictures(o.From, o.To, oldFrame, picture);
+  std::optional<TFitBox> fit;
+  if (o.FitWidth > 0) fit = TFitBox{o.FitWidth, o.FitHeight, fmProportional};
+  ReadRenderPictures(o.From, o.To, oldFrame, picture, kRenderColor, fit);
   TBitmap screen(picture.Width(), picture.Height());
 
   const auto pattern = o.Output == "-" ? std::nullopt : TFramePattern::Parse(o.Output);
