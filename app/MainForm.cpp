@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/DisplayFit.h"
 #include "app/ElidedLabel.h"
 #include "app/FolderScan.h"
 #include "app/FolderScanner.h"
@@ -73,6 +74,7 @@ TMainForm::TMainForm(std::vector<std::string> arguments, std::string programFold
         SetStatus(spPosition, QStringLiteral("Listing: %1 found").arg(found));
       });
   CreateComponents();
+  CreateDisplayFit();
   ConnectHandlers();
   // An error here is reported, and the window opens all the same.
   Guarded([&] { FormCreate(arguments, programFolder); });
@@ -82,6 +84,10 @@ TMainForm::~TMainForm() {
   Timer->stop();
   FScanner.reset();
   FLoader.reset();
+  FRefitLoader.reset();
+  // It watches the display, which goes below.
+  delete FFit;
+  FFit = nullptr;
   // The display may be a window of its own (full screen): it goes first, and tells nobody.
   Veloxa->removeEventFilter(this);
   Veloxa->OnStart = nullptr;
@@ -195,9 +201,7 @@ void TMainForm::PreloadNext() {
     return;
   }
   const size_t i = FPlayOrder.Next(FFileList.size(), IndexOf(FFileList, FCurrentName));
-  FLoadingName = FFileList[i];
-  // Read on the loader's thread; the picture arrives in PictureLoaded.
-  FLoader->Load(JoinPath(FFolder, FLoadingName));
+  LoadPicture(FFileList[i], JoinPath(FFolder, FFileList[i]));
 }
 
 void TMainForm::PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_ptr error) {
@@ -226,6 +230,7 @@ void TMainForm::PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_
     return;
   }
   Veloxa->Picture().SetGraphic(std::move(graphic));
+  PictureRead();
   FNextName = name;
   SetStatus(spNext, QStringLiteral("Next: ") + DisplayName(FNextName));
   if (FShowWhenLoaded) {
@@ -278,6 +283,7 @@ void TMainForm::ShowPreloaded() {
     return;
   }
   FCurrentName = FNextName;
+  PictureShown();
   if (FHistoryTarget >= 0 && FHistoryTarget < int(FHistory.size())) {
     FHistoryAt = FHistoryTarget;
   } else if (!FCurrentName.empty()) {
@@ -303,9 +309,8 @@ void TMainForm::Jump(const std::string& name, int historyAt) {
   SetTimerEnabled(false);
   if (Veloxa->Busy()) Veloxa->Stop();
   FHistoryTarget = historyAt;
-  FLoadingName = name;
   FShowWhenLoaded = true;
-  FLoader->Load(JoinPath(FFolder, name));
+  LoadPicture(name, JoinPath(FFolder, name));
 }
 
 void TMainForm::ShowPrevious() {
@@ -352,6 +357,7 @@ void TMainForm::VeloxaStart() {
 void TMainForm::VeloxaStop() {
   // The display interval counts from the end of each transition.
   UpdateTimer();
+  AfterTransition();
 }
 
 void TMainForm::VeloxaProgress() {
