@@ -74,6 +74,9 @@ bool TDisplayFit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &FDisplay) {
     switch (event->type()) {
       case QEvent::Resize:
+        if (OnResize) Guarded([this] { OnResize(); });
+        FQuiet->start();
+        break;
       case QEvent::Show:
       case QEvent::ScreenChangeInternal:  // another screen may have another pixel ratio
         // Each step of a drag starts the wait again.

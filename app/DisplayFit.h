@@ -45,6 +45,9 @@ class TDisplayFit : public QObject {
   // A change waits to be told.
   bool Waiting() const;
 
+  // Called at once on every resize of the display, before the change is told.
+  std::function<void()> OnResize;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -64,8 +64,10 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 TMainForm::TMainForm(std::vector<std::string> arguments, std::string programFolder,
                      std::unique_ptr<TDialogs> dialogs, QSettings* settings, QWidget* parent)
     : QMainWindow(parent), FDialogs(std::move(dialogs)), FSettings(settings) {
-  FLoader = std::make_unique<TPictureLoader>(
-      [this](const std::string&, std::unique_ptr<TGraphic> graphic, std::exception_ptr error) {
+  FLoader =
+      std::make_unique<TPictureLoader>([this](const std::string&, std::unique_ptr<TGraphic> graphic,
+                                              TPictureSize full, std::exception_ptr error) {
+        FLoadingFull = full;
         PictureLoaded(std::move(graphic), error);
       });
   FScanner = std::make_unique<TFolderScanner>(

@@ -215,6 +215,8 @@ class TMainForm : public QMainWindow {
                    std::exception_ptr error);
   void TakeOverRefit();
   void AfterTransition();
+  void KeepShownSize();
+  void SetInterimStretch(bool on);
 
   std::unique_ptr<TDialogs> FDialogs;
   QSettings* FSettings = nullptr;
@@ -236,6 +238,10 @@ class TMainForm : public QMainWindow {
   // and the one on show; the box is none for a picture read as it is.
   std::string FLoadingPath, FNextPath, FShownPath;
   std::optional<TFitBox> FLoadingBox, FNextBox, FShownBox;
+  // Their own sizes, before they were prepared.
+  TPictureSize FLoadingFull, FNextFull, FShownFull;
+  // The display enlarges the picture on show until its copy for a grown display comes.
+  bool FInterimStretch = false;
   // The last request to prepare the picture on show again, and its answer held while a
   // transition runs.
   std::string FRefitPath;

@@ -16,11 +16,12 @@ namespace vx {
 
 void TMainForm::CreateDisplayFit() {
   FRefitLoader = std::make_unique<TPictureLoader>(
-      [this](const std::string& path, std::unique_ptr<TGraphic> graphic,
+      [this](const std::string& path, std::unique_ptr<TGraphic> graphic, TPictureSize,
              std::exception_ptr error) { RefitLoaded(path, std::move(graphic), error); });
   FFit = new TDisplayFit(
       *Veloxa, [this] { DisplayBoxChanged(); }, this);
   FFit->setObjectName(QStringLiteral("DisplayFit"));
+  FFit->OnResize = [this] { KeepShownSize(); };
 }
 
 void TMainForm::ckSmoothScalingClick() {
@@ -42,11 +43,14 @@ void TMainForm::LoadPicture(const std::string& name, const std::string& path) {
 void TMainForm::PictureRead() {
   FNextPath = FLoadingPath;
   FNextBox = FLoadingBox;
+  FNextFull = FLoadingFull;
 }
 
 void TMainForm::PictureShown() {
   FShownPath = FNextPath;
   FShownBox = FNextBox;
+  FShownFull = FNextFull;
+  SetInterimStretch(false);
   // What was being prepared for the picture shown before is of no use any more.
   FRefitLoader->Cancel();
   FRefitted.reset();
@@ -97,8 +101,35 @@ void TMainForm::TakeOverRefit() {
     FRefitted.reset();
     return;
   }
-  if (ReplaceShownPicture(*Veloxa, std::move(FRefitted))) FShownBox = FRefitBox;
+  if (ReplaceShownPicture(*Veloxa, std::move(FRefitted))) {
+    FShownBox = FRefitBox;
+    // The new copy has the size the enlarged one was shown at.
+    SetInterimStretch(false);
+  }
   FRefitted.reset();
+}
+
+void TMainForm::KeepShownSize() {
+  // A display that grows would show the copy prepared for its old size as small as it is,
+  // until the copy for the new size comes: meanwhile the display enlarges it to the size
+  // that one will have, so the picture does not shrink and grow back. A picture that is
+  // smaller than the new box keeps its place and size as the display's own rule gives them.
+  bool enlarge = false;
+  if (!FShownPath.empty() && FShownBox && FShownBox->Mode == fmProportional &&
+      ckProportional->isChecked() && !ckStretch->isChecked()) {
+    if (const std::optional<TFitBox> box = FFit->Box(); box && box->Mode == fmProportional) {
+      const TPictureSize fitted = FitSize(FShownFull.Width, FShownFull.Height, *box);
+      enlarge = fitted.Width == box->Width || fitted.Height == box->Height;
+    }
+  }
+  SetInterimStretch(enlarge);
+}
+
+void TMainForm::SetInterimStretch(bool on) {
+  if (on == FInterimStretch) return;
+  FInterimStretch = on;
+  // The user's choice stays in the check box; the display follows it again afterwards.
+  Veloxa->SetStretch(on || ckStretch->isChecked());
 }
 
 void TMainForm::AfterTransition() {

@@ -11,14 +11,16 @@ namespace {
 
 const QEvent::Type kLoaded = RegisterGuiEvent();
 
-std::unique_ptr<TGraphic> Read(const std::string& path, const std::optional<TFitBox>& box) {
+std::unique_ptr<TGraphic> Read(const std::string& path, const std::optional<TFitBox>& box,
+                               TPictureSize& full) {
   if (box && IsOpaquePictureFile(path)) {
     auto graphic = std::make_unique<TBitmapGraphic>();
-    LoadFittedImageFile(path, *box, graphic->Bitmap());
+    LoadFittedImageFile(path, *box, graphic->Bitmap(), 0, &full);
     return graphic;
   }
   TPicture picture;
   picture.LoadFromFile(path);
+  full = {picture.Width(), picture.Height()};
   return picture.Graphic() != nullptr ? picture.Graphic()->Clone() : nullptr;
 }
 
@@ -67,7 +69,7 @@ void TPictureLoader::Run() {
     result.Ticket = request.Ticket;
     result.Path = std::move(request.Path);
     try {
-      result.Graphic = Read(result.Path, request.Box);
+      result.Graphic = Read(result.Path, request.Box, result.Full);
     } catch (...) {
       result.Error = std::current_exception();
     }
@@ -91,7 +93,7 @@ bool TPictureLoader::event(QEvent* e) {
   // Answers to requests that were dropped meanwhile go nowhere.
   if (!result || result->Ticket != FTicket || !FPending) return true;
   FPending = false;
-  Guarded([&] { FDone(result->Path, std::move(result->Graphic), result->Error); });
+  Guarded([&] { FDone(result->Path, std::move(result->Graphic), result->Full, result->Error); });
   return true;
 }
 

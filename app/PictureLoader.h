@@ -26,9 +26,10 @@ namespace vx {
 class TPictureLoader : public QObject {
  public:
   // Receives, on the GUI thread, the answer to the latest request: the graphic read from
-  // `path`, or (graphic null) the error that reading it raised.
+  // `path` with the picture's own size before it was prepared, or (graphic null) the error
+  // that reading it raised.
   using TDone = std::function<void(const std::string& path, std::unique_ptr<TGraphic> graphic,
-                                   std::exception_ptr error)>;
+                                   TPictureSize full, std::exception_ptr error)>;
 
   explicit TPictureLoader(TDone done, QObject* parent = nullptr);
   // Waits for a read under way to end; its answer is dropped.
@@ -51,6 +52,7 @@ class TPictureLoader : public QObject {
     uint64_t Ticket = 0;
     std::string Path;
     std::unique_ptr<TGraphic> Graphic;
+    TPictureSize Full;
     std::exception_ptr Error;
   };
 

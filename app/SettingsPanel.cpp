@@ -524,11 +524,14 @@ void TMainForm::ckCenterClick() {
 }
 
 void TMainForm::ckStretchClick() {
+  FInterimStretch = false;
   Veloxa->SetStretch(ckStretch->isChecked());
   FFit->LayoutChanged();
 }
 
 void TMainForm::ckProportionalClick() {
+  // A choice of layout ends an enlargement meant for the old one.
+  SetInterimStretch(false);
   Veloxa->SetProportional(ckProportional->isChecked());
   FFit->LayoutChanged();
 }

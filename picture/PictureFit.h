@@ -48,10 +48,11 @@ struct TFitBox {
 // as it is.
 TPictureSize FitSize(int32_t width, int32_t height, const TFitBox& box);
 
-// Reads a picture file for the box: upright, at FitSize of its upright size. The picture's
-// transparent parts are laid over `background`. Errors as LoadImageFile's.
+// Reads a picture file for the box: upright, at FitSize of its upright size, which `full`
+// receives when given. The picture's transparent parts are laid over `background`. Errors
+// as LoadImageFile's.
 void LoadFittedImageFile(const std::string& path, const TFitBox& box, TBitmap& out,
-                         TPixel background = 0);
+                         TPixel background = 0, TPictureSize* full = nullptr);
 // The same for a picture held in memory; `name` stands for it in error messages.
 void LoadFittedImageFromBytes(const unsigned char* data, size_t size, const std::string& name,
                               const TFitBox& box, TBitmap& out, TPixel background = 0);

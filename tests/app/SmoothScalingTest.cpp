@@ -61,14 +61,15 @@ struct TAnswer {
   bool Done = false;
   std::string Path;
   std::unique_ptr<TGraphic> Graphic;
+  TPictureSize Full;
   std::exception_ptr Error;
 };
 
 TAnswer LoadWith(const std::string& path, const std::optional<TFitBox>& box) {
   TAnswer answer;
-  TPictureLoader loader([&](const std::string& p, std::unique_ptr<TGraphic> g,
+  TPictureLoader loader([&](const std::string& p, std::unique_ptr<TGraphic> g, TPictureSize full,
                             std::exception_ptr e) {
-    answer = {true, p, std::move(g), e};
+    answer = {true, p, std::move(g), full, e};
   });
   loader.Load(path, box);
   EXPECT_TRUE(WaitUntil([&] { return answer.Done; })) << path;
@@ -88,15 +89,17 @@ TEST(PictureLoaderFit, PreparesOpaquePicturesAtTheirFittedSizeAndLeavesTheRestAs
     std::optional<TFitBox> Box;
     int32_t Width, Height;
     bool Prepared;  // false: the bits the picture container reads
+    TPictureSize Own;
   };
+  const TPictureSize big{1200, 900}, small{40, 30};
   const TCase cases[] = {
-      {"big.jpg", proportional, 300, 225, true},
-      {"big.jpg", stretch, 300, 300, true},
-      {"big.png", proportional, 300, 225, true},
-      {"big.jpg", actual, 1200, 900, false},
-      {"big.jpg", std::nullopt, 1200, 900, false},
-      {"small.jpg", proportional, 40, 30, false},
-      {"small.jpg", stretch, 40, 30, false},
+      {"big.jpg", proportional, 300, 225, true, big},
+      {"big.jpg", stretch, 300, 300, true, big},
+      {"big.png", proportional, 300, 225, true, big},
+      {"big.jpg", actual, 1200, 900, false, big},
+      {"big.jpg", std::nullopt, 1200, 900, false, big},
+      {"small.jpg", proportional, 40, 30, false, small},
+      {"small.jpg", stretch, 40, 30, false, small},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + (c.Box ? " box mode " + std::to_string(c.Box->Mode) : ""));
@@ -104,6 +107,7 @@ TEST(PictureLoaderFit, PreparesOpaquePicturesAtTheirFittedSizeAndLeavesTheRestAs
     TAnswer a = LoadWith(path, c.Box);
     ASSERT_FALSE(a.Error);
     EXPECT_EQ(a.Path, path);
+    EXPECT_EQ(a.Full, c.Own);
     const TBitmap& got = BitmapOf(a.Graphic.get());
     EXPECT_EQ(got.Width(), c.Width);
     EXPECT_EQ(got.Height(), c.Height);
@@ -150,7 +154,7 @@ TEST(DisplayFit, TheBoxIsTheAreaInsideTheFrameWithTheLayoutsFitMode) {
       {false, true, true, 5, TFitBox{290, 190, fmProportional}},
       {true, true, true, 0, TFitBox{300, 200, fmProportional}},
       {false, true, true, 120, TFitBox{60, 0, fmProportional}},  // the frame takes it all
-      {false, true, false, 5, std::nullopt},                       // smooth scaling off
+      {false, true, false, 5, std::nullopt},                     // smooth scaling off
   };
   for (const TCase& c : cases) {
     display.SetStretch(c.Stretch);
@@ -371,15 +375,22 @@ TEST(SmoothScaling, AResizedDisplayTakesOverThePictureOnShowPreparedAgain) {
   ASSERT_TRUE(small);
   expectShownFor(*small);
 
-  // Larger: the picture prepared for the small box is shown at its size until the one
-  // prepared for the new box takes its place.
+  // Larger: until the copy prepared for the new box comes, the display enlarges the one
+  // it has to the size the new one will have, so the picture does not shrink meanwhile.
+  fit->SetDelay(60000);
+  const int before = f.Veloxa->width();
   f->resize(1000, 700);
-  EXPECT_EQ(f.Veloxa->DisplayRect().Width(), ReadFitted(path, *small).W);
-  ASSERT_TRUE(WaitUntil(settled));
+  ASSERT_TRUE(WaitUntil([&] { return f.Veloxa->width() > before; }));
   const std::optional<TFitBox> large = fit->Box();
   ASSERT_TRUE(large);
   ASSERT_GT(large->Width, small->Width);
+  EXPECT_TRUE(f->Refitting());
+  EXPECT_EQ(f.Veloxa->DisplayRect().Width(), ReadFitted(path, *large).W);
+  EXPECT_EQ(f.Veloxa->DisplayRect().Height(), ReadFitted(path, *large).H);
+  fit->SetDelay(20);
+  ASSERT_TRUE(WaitUntil(settled));
   expectShownFor(*large);
+  EXPECT_FALSE(f.Veloxa->Stretch());  // the layout of the user's choice again
   // Back to smaller again.
   f->resize(640, 440);
   ASSERT_TRUE(WaitUntil(settled));
