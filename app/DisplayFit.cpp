@@ -64,7 +64,7 @@ bool TDisplayFit::Waiting() const {
 }
 
 void TDisplayFit::Check() {
-  std::optional<TFitBox> box = Box();
+  const std::optional<TFitBox> box = Box();
   if (SameBox(box, FTold)) return;
   FTold = box;
   if (FChanged) FChanged();
@@ -75,11 +75,11 @@ bool TDisplayFit::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::Resize:
         if (OnResize) Guarded([this] { OnResize(); });
+        // Each step of a drag starts the wait again.
         FQuiet->start();
         break;
       case QEvent::Show:
       case QEvent::ScreenChangeInternal:  // another screen may have another pixel ratio
-        // Each step of a drag starts the wait again.
         FQuiet->start();
         break;
       default:
