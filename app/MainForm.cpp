@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/DisplayFit.h"
 #include "app/ElidedLabel.h"
 #include "app/FolderScan.h"
 #include "app/FolderScanner.h"
@@ -64,8 +65,10 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 TMainForm::TMainForm(std::vector<std::string> arguments, std::string programFolder,
                      std::unique_ptr<TDialogs> dialogs, QSettings* settings, QWidget* parent)
     : QMainWindow(parent), FDialogs(std::move(dialogs)), FSettings(settings) {
-  FLoader = std::make_unique<TPictureLoader>(
-      [this](const std::string&, std::unique_ptr<TGraphic> graphic, std::exception_ptr error) {
+  FLoader =
+      std::make_unique<TPictureLoader>([this](const std::string&, std::unique_ptr<TGraphic> graphic,
+                                              TPictureSize full, std::exception_ptr error) {
+        FLoadingFull = full;
         PictureLoaded(std::move(graphic), error);
       });
   FScanner = std::make_unique<TFolderScanner>(
@@ -74,6 +77,7 @@ TMainForm::TMainForm(std::vector<std::string> arguments, std::string programFold
         SetStatus(spPosition, QStringLiteral("Listing: %1 found").arg(found));
       });
   CreateComponents();
+  CreateDisplayFit();
   ConnectHandlers();
   // An error here is reported, and the window opens all the same.
   Guarded([&] { FormCreate(arguments, programFolder); });
@@ -84,6 +88,10 @@ TMainForm::~TMainForm() {
   FScanner.reset();
   FLoader.reset();
   ReleaseDesktop();
+  FRefitLoader.reset();
+  // It watches the display, which goes below.
+  delete FFit;
+  FFit = nullptr;
   // The display may be a window of its own (full screen): it goes first, and tells nobody.
   Veloxa->removeEventFilter(this);
   Veloxa->OnStart = nullptr;
@@ -197,9 +205,7 @@ void TMainForm::PreloadNext() {
     return;
   }
   const size_t i = FPlayOrder.Next(FFileList.size(), IndexOf(FFileList, FCurrentName));
-  FLoadingName = FFileList[i];
-  // Read on the loader's thread; the picture arrives in PictureLoaded.
-  FLoader->Load(JoinPath(FFolder, FLoadingName));
+  LoadPicture(FFileList[i], JoinPath(FFolder, FFileList[i]));
 }
 
 void TMainForm::PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_ptr error) {
@@ -228,6 +234,7 @@ void TMainForm::PictureLoaded(std::unique_ptr<TGraphic> graphic, std::exception_
     return;
   }
   Veloxa->Picture().SetGraphic(std::move(graphic));
+  PictureRead();
   FNextName = name;
   SetStatus(spNext, QStringLiteral("Next: ") + DisplayName(FNextName));
   if (FShowWhenLoaded) {
@@ -280,6 +287,7 @@ void TMainForm::ShowPreloaded() {
     return;
   }
   FCurrentName = FNextName;
+  PictureShown();
   if (FHistoryTarget >= 0 && FHistoryTarget < int(FHistory.size())) {
     FHistoryAt = FHistoryTarget;
   } else if (!FCurrentName.empty()) {
@@ -305,9 +313,8 @@ void TMainForm::Jump(const std::string& name, int historyAt) {
   SetTimerEnabled(false);
   if (Veloxa->Busy()) Veloxa->Stop();
   FHistoryTarget = historyAt;
-  FLoadingName = name;
   FShowWhenLoaded = true;
-  FLoader->Load(JoinPath(FFolder, name));
+  LoadPicture(name, JoinPath(FFolder, name));
 }
 
 void TMainForm::ShowPrevious() {
@@ -355,6 +362,7 @@ void TMainForm::VeloxaStart() {
 void TMainForm::VeloxaStop() {
   // The display interval counts from the end of each transition.
   UpdateTimer();
+  AfterTransition();
 }
 
 void TMainForm::VeloxaProgress() {

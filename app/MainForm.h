@@ -6,12 +6,14 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Dialogs.h"
 #include "app/PlayOrder.h"
 #include "control/Veloxa.h"
+#include "picture/PictureFit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +32,7 @@ class QTimer;
 
 namespace vx {
 
+class TDisplayFit;
 class TElidedLabel;
 class TFolderScanner;
 class TFullScreenCursor;
@@ -81,6 +84,7 @@ class TMainForm : public QMainWindow {
   void ckCenterClick();
   void ckStretchClick();
   void ckProportionalClick();
+  void ckSmoothScalingClick();
   void cbBackgroundModeChange();
   void btnChangeBackgroundClick();
   void edtFrameWidthChange();
@@ -107,6 +111,9 @@ class TMainForm : public QMainWindow {
   const std::string& NextName() const { return FNextName; }
   // The next picture is being read.
   bool Loading() const;
+  // The picture on show is being prepared again for a display that changed, or a change of
+  // the display waits to be looked at.
+  bool Refitting() const;
   // The folder is being listed.
   bool Scanning() const;
   // The show waits for a key to go on by itself.
@@ -152,6 +159,7 @@ class TMainForm : public QMainWindow {
   QCheckBox* ckCenter = nullptr;
   QCheckBox* ckStretch = nullptr;
   QCheckBox* ckProportional = nullptr;
+  QCheckBox* ckSmoothScaling = nullptr;
   QGroupBox* gbBackground = nullptr;
   QLabel* lblBackgroundMode = nullptr;
   QComboBox* cbBackgroundMode = nullptr;
@@ -221,9 +229,27 @@ class TMainForm : public QMainWindow {
   void FullScreenLeft();
   void ReleaseDesktop();
 
+  // Pictures prepared for the display (MainFormFit.cpp).
+  void CreateDisplayFit();
+  // Reads `name` of the folder for the display as it is now; it arrives in PictureLoaded.
+  void LoadPicture(const std::string& name, const std::string& path);
+  void PictureRead();
+  void PictureShown();
+  void DisplayBoxChanged();
+  void RefitShown();
+  void RefitLoaded(const std::string& path, std::unique_ptr<TGraphic> graphic,
+                   std::exception_ptr error);
+  void TakeOverRefit();
+  void AfterTransition();
+  void KeepShownSize();
+  void SetInterimStretch(bool on);
+
   std::unique_ptr<TDialogs> FDialogs;
   QSettings* FSettings = nullptr;
   std::unique_ptr<TPictureLoader> FLoader;
+  // Reads the picture on show again when the display changes, beside the next one.
+  std::unique_ptr<TPictureLoader> FRefitLoader;
+  TDisplayFit* FFit = nullptr;
   std::unique_ptr<TFolderScanner> FScanner;
   QWidget* FCentral = nullptr;
   QHBoxLayout* FCentralLayout = nullptr;
@@ -234,6 +260,19 @@ class TMainForm : public QMainWindow {
   std::string FNextName;
   // The name being read into the next picture, and whether the show waits for it.
   std::string FLoadingName;
+  // The files and the boxes they are (being) prepared for: the one being read, the next
+  // and the one on show; the box is none for a picture read as it is.
+  std::string FLoadingPath, FNextPath, FShownPath;
+  std::optional<TFitBox> FLoadingBox, FNextBox, FShownBox;
+  // Their own sizes, before they were prepared.
+  TPictureSize FLoadingFull, FNextFull, FShownFull;
+  // The display enlarges the picture on show until its copy for a grown display comes.
+  bool FInterimStretch = false;
+  // The last request to prepare the picture on show again, and its answer held while a
+  // transition runs.
+  std::string FRefitPath;
+  std::optional<TFitBox> FRefitBox;
+  std::unique_ptr<TGraphic> FRefitted;
   bool FShowWhenLoaded = false;
   bool FFullScreen = false;
   bool FPaused = false;

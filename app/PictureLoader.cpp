@@ -1,5 +1,6 @@
 #include "app/PictureLoader.h"
 
+#include "picture/BitmapGraphic.h"
 #include "picture/Picture.h"
 #include "runtime/Application.h"
 #include "runtime/GuiPost.h"
@@ -9,6 +10,19 @@ namespace vx {
 namespace {
 
 const QEvent::Type kLoaded = RegisterGuiEvent();
+
+std::unique_ptr<TGraphic> Read(const std::string& path, const std::optional<TFitBox>& box,
+                               TPictureSize& full) {
+  if (box && IsOpaquePictureFile(path)) {
+    auto graphic = std::make_unique<TBitmapGraphic>();
+    LoadFittedImageFile(path, *box, graphic->Bitmap(), 0, &full);
+    return graphic;
+  }
+  TPicture picture;
+  picture.LoadFromFile(path);
+  full = {picture.Width(), picture.Height()};
+  return picture.Graphic() != nullptr ? picture.Graphic()->Clone() : nullptr;
+}
 
 }  // namespace
 
@@ -25,10 +39,10 @@ TPictureLoader::~TPictureLoader() {
   FThread.join();
 }
 
-void TPictureLoader::Load(const std::string& path) {
+void TPictureLoader::Load(const std::string& path, const std::optional<TFitBox>& box) {
   {
     std::lock_guard lock(FLock);
-    FRequest.emplace(++FTicket, path);
+    FRequest = TRequest{++FTicket, path, box};
   }
   FPending = true;
   FWake.notify_all();
@@ -43,7 +57,7 @@ void TPictureLoader::Cancel() {
 
 void TPictureLoader::Run() {
   for (;;) {
-    std::pair<uint64_t, std::string> request;
+    TRequest request;
     {
       std::unique_lock lock(FLock);
       FWake.wait(lock, [this] { return FStop || FRequest.has_value(); });
@@ -52,12 +66,10 @@ void TPictureLoader::Run() {
       FRequest.reset();
     }
     TResult result;
-    result.Ticket = request.first;
-    result.Path = std::move(request.second);
+    result.Ticket = request.Ticket;
+    result.Path = std::move(request.Path);
     try {
-      TPicture picture;
-      picture.LoadFromFile(result.Path);
-      if (picture.Graphic() != nullptr) result.Graphic = picture.Graphic()->Clone();
+      result.Graphic = Read(result.Path, request.Box, result.Full);
     } catch (...) {
       result.Error = std::current_exception();
     }
@@ -81,7 +93,7 @@ bool TPictureLoader::event(QEvent* e) {
   // Answers to requests that were dropped meanwhile go nowhere.
   if (!result || result->Ticket != FTicket || !FPending) return true;
   FPending = false;
-  Guarded([&] { FDone(result->Path, std::move(result->Graphic), result->Error); });
+  Guarded([&] { FDone(result->Path, std::move(result->Graphic), result->Full, result->Error); });
   return true;
 }
 

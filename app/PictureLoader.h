@@ -1,5 +1,8 @@
 // TPictureLoader: reads picture files on a thread of its own, so that decoding a large
-// picture never holds up the window, and hands each result back on the GUI thread.
+// picture never holds up the window, and hands each result back on the GUI thread. Given a
+// display box, it prepares opaque pictures (JPEG, BMP, PNG) for it: read upright at the
+// size the display will show them, so that a large photograph costs the memory and time of
+// the screen's size rather than its own.
 #pragma once
 
 #include <QObject>
@@ -15,6 +18,7 @@
 #include <thread>
 
 #include "picture/Graphic.h"
+#include "picture/PictureFit.h"
 #include "runtime/GuiPost.h"
 
 namespace vx {
@@ -22,17 +26,19 @@ namespace vx {
 class TPictureLoader : public QObject {
  public:
   // Receives, on the GUI thread, the answer to the latest request: the graphic read from
-  // `path`, or (graphic null) the error that reading it raised.
+  // `path` with the picture's own size before it was prepared, or (graphic null) the error
+  // that reading it raised.
   using TDone = std::function<void(const std::string& path, std::unique_ptr<TGraphic> graphic,
-                                   std::exception_ptr error)>;
+                                   TPictureSize full, std::exception_ptr error)>;
 
   explicit TPictureLoader(TDone done, QObject* parent = nullptr);
   // Waits for a read under way to end; its answer is dropped.
   ~TPictureLoader() override;
 
-  // Starts reading `path`. An earlier request that has not been answered yet is dropped:
-  // only the latest one is answered.
-  void Load(const std::string& path);
+  // Starts reading `path`: without a box as the picture container reads it, with one
+  // prepared for that box (see PictureFit.h). An earlier request that has not been
+  // answered yet is dropped: only the latest one is answered.
+  void Load(const std::string& path, const std::optional<TFitBox>& box = std::nullopt);
   // Drops the request not answered yet, if any.
   void Cancel();
   // A request waits for its answer.
@@ -46,7 +52,14 @@ class TPictureLoader : public QObject {
     uint64_t Ticket = 0;
     std::string Path;
     std::unique_ptr<TGraphic> Graphic;
+    TPictureSize Full;
     std::exception_ptr Error;
+  };
+
+  struct TRequest {
+    uint64_t Ticket = 0;
+    std::string Path;
+    std::optional<TFitBox> Box;
   };
 
   void Run();
@@ -57,7 +70,7 @@ class TPictureLoader : public QObject {
 
   std::mutex FLock;
   std::condition_variable FWake;
-  std::optional<std::pair<uint64_t, std::string>> FRequest;
+  std::optional<TRequest> FRequest;
   std::optional<TResult> FResult;
   bool FStop = false;
   // Hands each result to the GUI thread.

@@ -30,6 +30,7 @@
 
 #include <utility>
 
+#include "app/DisplayFit.h"
 #include "app/ElidedLabel.h"
 #include "app/EmbeddedPictures.h"
 #include "app/FolderScan.h"
@@ -220,6 +221,7 @@ void TMainForm::NameComponents() {
       {ckCenter, "ckCenter"},
       {ckStretch, "ckStretch"},
       {ckProportional, "ckProportional"},
+      {ckSmoothScaling, "ckSmoothScaling"},
       {gbBackground, "gbBackground"},
       {lblBackgroundMode, "lblBackgroundMode"},
       {cbBackgroundMode, "cbBackgroundMode"},
@@ -298,14 +300,19 @@ void TMainForm::CreateLayoutTab() {
   PageControl->addTab(TabSheet2, QStringLiteral("Layout"));
 
   gbImagePlacement = new QGroupBox(QStringLiteral(" Image Placement "), TabSheet2);
-  Place(gbImagePlacement, 8, 8, 196, 103);
+  Place(gbImagePlacement, 8, 8, 196, 127);
   ckCenter = Place(new QCheckBox(QStringLiteral("Center"), gbImagePlacement), 16, 24);
   ckStretch = Place(new QCheckBox(QStringLiteral("Stretch / Shrink"), gbImagePlacement), 16, 48);
   ckProportional =
       Place(new QCheckBox(QStringLiteral("Preserve Aspect Ratio"), gbImagePlacement), 16, 72);
+  // Pictures the display shrinks are prepared at its size, smoothly; off, they are shown
+  // as read.
+  ckSmoothScaling =
+      Place(new QCheckBox(QStringLiteral("Smooth scaling"), gbImagePlacement), 16, 96);
+  ckSmoothScaling->setChecked(true);
 
   gbBackground = new QGroupBox(QStringLiteral(" Background "), TabSheet2);
-  Place(gbBackground, 8, 122, 196, 113);
+  Place(gbBackground, 8, 146, 196, 113);
   lblBackgroundMode = Place(new QLabel(QStringLiteral("Mode:"), gbBackground), 16, 24);
   cbBackgroundMode = new QComboBox(gbBackground);
   cbBackgroundMode->addItems({QStringLiteral("None"), QStringLiteral("Tile"),
@@ -316,7 +323,7 @@ void TMainForm::CreateLayoutTab() {
       Place(new QPushButton(QStringLiteral("Change Background..."), gbBackground), 16, 72, 164, 25);
 
   gbFrame = new QGroupBox(QStringLiteral(" Frame "), TabSheet2);
-  Place(gbFrame, 8, 248, 196, 89);
+  Place(gbFrame, 8, 272, 196, 89);
   lblFrameWidth = Place(new QLabel(QStringLiteral("Width:"), gbFrame), 16, 24);
   edtFrameWidth = Place(UpDownEdit(0, 10, 1, 1, gbFrame), 131, 20, 52);
   lblFrameWidth->setBuddy(edtFrameWidth);
@@ -426,6 +433,7 @@ void TMainForm::ConnectHandlers() {
   connect(ckCenter, &QCheckBox::toggled, this, guarded(&TMainForm::ckCenterClick));
   connect(ckStretch, &QCheckBox::toggled, this, guarded(&TMainForm::ckStretchClick));
   connect(ckProportional, &QCheckBox::toggled, this, guarded(&TMainForm::ckProportionalClick));
+  connect(ckSmoothScaling, &QCheckBox::toggled, this, guarded(&TMainForm::ckSmoothScalingClick));
   connect(cbBackgroundMode, &QComboBox::currentIndexChanged, this,
           guarded(&TMainForm::cbBackgroundModeChange));
   connect(btnChangeBackground, &QPushButton::clicked, this,
@@ -534,11 +542,16 @@ void TMainForm::ckCenterClick() {
 }
 
 void TMainForm::ckStretchClick() {
+  FInterimStretch = false;
   Veloxa->SetStretch(ckStretch->isChecked());
+  FFit->LayoutChanged();
 }
 
 void TMainForm::ckProportionalClick() {
+  // A choice of layout ends an enlargement meant for the old one.
+  SetInterimStretch(false);
   Veloxa->SetProportional(ckProportional->isChecked());
+  FFit->LayoutChanged();
 }
 
 void TMainForm::cbBackgroundModeChange() {
@@ -560,6 +573,7 @@ void TMainForm::btnChangeBackgroundClick() {
 
 void TMainForm::edtFrameWidthChange() {
   if (!FFullScreen) Veloxa->SetFrameWidth(edtFrameWidth->value());
+  FFit->LayoutChanged();
 }
 
 void TMainForm::btnChangeFrameColorClick() {
@@ -641,6 +655,8 @@ void TMainForm::LoadSettings() {
   ckStretch->setChecked(BoolSetting(s, QStringLiteral("layout/stretch"), ckStretch->isChecked()));
   ckProportional->setChecked(
       BoolSetting(s, QStringLiteral("layout/proportional"), ckProportional->isChecked()));
+  ckSmoothScaling->setChecked(
+      BoolSetting(s, QStringLiteral("layout/smoothScaling"), ckSmoothScaling->isChecked()));
   cbBackgroundMode->setCurrentIndex(std::clamp(
       IntSetting(s, QStringLiteral("layout/backgroundMode"), cbBackgroundMode->currentIndex()), 0,
       cbBackgroundMode->count() - 1));
@@ -690,6 +706,7 @@ void TMainForm::SaveSettings() {
   s.setValue(QStringLiteral("layout/center"), ckCenter->isChecked());
   s.setValue(QStringLiteral("layout/stretch"), ckStretch->isChecked());
   s.setValue(QStringLiteral("layout/proportional"), ckProportional->isChecked());
+  s.setValue(QStringLiteral("layout/smoothScaling"), ckSmoothScaling->isChecked());
   s.setValue(QStringLiteral("layout/backgroundMode"), cbBackgroundMode->currentIndex());
   s.setValue(QStringLiteral("layout/frameWidth"), edtFrameWidth->value());
   s.setValue(QStringLiteral("layout/frameColor"), uint(Veloxa->FrameColor()));

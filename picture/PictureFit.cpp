@@ -165,15 +165,21 @@ namespace {
 // to the fitted size of the full picture: a JPEG reader tells the full size and decodes at
 // a scale not below the fitted one; other pictures come at their full size.
 template <typename TRead>
-void ReadFitted(const std::string& name, const TFitBox& box, TBitmap& out, TRead read) {
+void ReadFitted(const std::string& name, const TFitBox& box, TBitmap& out, TRead read,
+                TPictureSize* full = nullptr) {
   bool told = false;
-  TPictureSize target{};
+  TPictureSize own{}, target{};
   read([&](int32_t w, int32_t h) {
     told = true;
+    own = {w, h};
     target = FitSize(w, h, box);
     return target;
   });
-  if (!told) target = FitSize(out.Width(), out.Height(), box);
+  if (!told) {
+    own = {out.Width(), out.Height()};
+    target = FitSize(out.Width(), out.Height(), box);
+  }
+  if (full != nullptr) *full = own;
   try {
     ReducePicture(out, target.Width, target.Height);
   } catch (const EOutOfResources&) {
@@ -186,10 +192,16 @@ void ReadFitted(const std::string& name, const TFitBox& box, TBitmap& out, TRead
 
 }  // namespace
 
+bool IsOpaquePictureFile(const std::string& path) {
+  const std::string ext = FileExtension(path);
+  return ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "png";
+}
+
 void LoadFittedImageFile(const std::string& path, const TFitBox& box, TBitmap& out,
-                         TPixel background) {
-  ReadFitted(path, box, out,
-             [&](const TLeastSize& least) { LoadImageFile(path, out, background, least); });
+                         TPixel background, TPictureSize* full) {
+  ReadFitted(
+      path, box, out, [&](const TLeastSize& least) { LoadImageFile(path, out, background, least); },
+      full);
 }
 
 void LoadFittedImageFromBytes(const unsigned char* data, size_t size, const std::string& name,

@@ -48,13 +48,19 @@ struct TFitBox {
 // as it is.
 TPictureSize FitSize(int32_t width, int32_t height, const TFitBox& box);
 
-// Reads a picture file for the box: upright, at FitSize of its upright size. The picture's
-// transparent parts are laid over `background`. Errors as LoadImageFile's.
+// Reads a picture file for the box: upright, at FitSize of its upright size, which `full`
+// receives when given. The picture's transparent parts are laid over `background`. Errors
+// as LoadImageFile's.
 void LoadFittedImageFile(const std::string& path, const TFitBox& box, TBitmap& out,
-                         TPixel background = 0);
+                         TPixel background = 0, TPictureSize* full = nullptr);
 // The same for a picture held in memory; `name` stands for it in error messages.
 void LoadFittedImageFromBytes(const unsigned char* data, size_t size, const std::string& name,
                               const TFitBox& box, TBitmap& out, TPixel background = 0);
+
+// Whether the picture container reads this file (by its extension) as one opaque bitmap:
+// JPEG, BMP and PNG. Only these are prepared for a display; pictures with transparent parts
+// and metafiles are drawn by the display itself, so that what shows through them stays.
+bool IsOpaquePictureFile(const std::string& path);
 
 // Makes `picture` `width` × `height` with the smooth reduction used above: each new pixel
 // is the average of the part of the picture it covers, rounded to nearest. A side asked

@@ -12,6 +12,7 @@
 
 #include "effects/VXEffect.h"
 #include "picture/ImageFile.h"
+#include "picture/PictureFit.h"
 #include "raster/Raster.h"
 #include "tests/support/Fixture.h"
 
@@ -131,6 +132,7 @@ TEST_F(RenderCommand, ErrorsGiveOneLineAndTheirStatus) {
       {"--style 999 --progress 5 -o x.png a b", 2, "unknown style"},
       {"--progress 500 -o x.png a b", 2, "progress"},
       {"--progress 5,6 -o x.png a b", 2, "conversion"},
+      {"--fit 0x100 --progress 5 -o x.png a b", 2, "--fit \"0x100\" is not a display size"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args);
@@ -216,6 +218,61 @@ TEST_F(RenderCommand, APictureWithoutASizeIsRefusedByName) {
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Err, "veloxa-render: Cannot read picture \"" + Path("empty.emf") +
                        "\": the picture has no size\n");
+}
+
+// --fit prepares both pictures as the slide show does for a display of that size: a
+// larger picture shrinks to fit inside it (the frames take TO's prepared size), one that
+// fits already is used as it is, byte for byte.
+TEST_F(RenderCommand, FitPreparesThePicturesForADisplay) {
+  const std::string dir = VX_SAMPLE_DIR;
+  const std::string from = dir + "/01-dusk.jpg", to = dir + "/04-lighthouse.jpg";
+  TBitmap full;
+  LoadImageFile(to, full);
+  const TFitBox box{200, 200, fmProportional};
+  const TPictureSize fitted = FitSize(full.Width(), full.Height(), box);
+  ASSERT_LT(fitted.Width, full.Width());
+  ASSERT_LE(fitted.Width, 200);
+  ASSERT_LE(fitted.Height, 200);
+
+  TResult r = Run("--fit 200x200 --progress 0,100 -o " + Quote(Path("f%03d.png")) + " " +
+                  Quote(from) + " " + Quote(to));
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  TBitmap last, first, expected, expectedFrom;
+  LoadImageFile(Path("f100.png"), last);
+  LoadImageFile(Path("f000.png"), first);
+  LoadFittedImageFile(to, box, expected);
+  LoadFittedImageFile(from, box, expectedFrom);
+  EXPECT_EQ(last.Width(), fitted.Width);
+  EXPECT_EQ(last.Height(), fitted.Height);
+  EXPECT_TRUE(test::SameImage(test::TImage(expected), last));
+  // FROM is prepared too, before it is stretched to TO's size (the two differ here).
+  ASSERT_EQ(first.Width(), fitted.Width);
+  TBitmap stretched(fitted.Width, fitted.Height);
+  StretchBlt(stretched, 0, 0, fitted.Width, fitted.Height, expectedFrom, 0, 0, expectedFrom.Width(),
+             expectedFrom.Height());
+  EXPECT_TRUE(test::SameImage(test::TImage(stretched), first));
+
+  // Pictures that fit: the frames are the ones without --fit, to the byte.
+  TBitmap a(64, 48), b(64, 48);
+  test::FillUnique(a, test::kOldTag);
+  test::FillUnique(b, test::kNewTag);
+  SaveImageFile(Path("a.png"), a);
+  SaveImageFile(Path("b.bmp"), b);
+  const std::string pictures = " " + Quote(Path("a.png")) + " " + Quote(Path("b.bmp"));
+  r = Run("--style 57 --progress 50 -o " + Quote(Path("plain.ppm")) + pictures);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  for (const char* size : {"64x48", "100x100", "1920x1080"}) {
+    SCOPED_TRACE(size);
+    r = Run(std::string("--fit ") + size + " --style 57 --progress 50 -o " +
+            Quote(Path("fit.ppm")) + pictures);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::ifstream plain(Path("plain.ppm"), std::ios::binary),
+        fit(Path("fit.ppm"), std::ios::binary);
+    const std::string p{std::istreambuf_iterator<char>(plain), {}};
+    const std::string f{std::istreambuf_iterator<char>(fit), {}};
+    EXPECT_FALSE(p.empty());
+    EXPECT_TRUE(p == f);
+  }
 }
 
 TEST_F(RenderCommand, RendersTheBundledSamples) {

@@ -101,6 +101,32 @@ TEST(RenderOptions, UsageErrorsSayWhatIsWrong) {
   }
 }
 
+TEST(RenderOptions, FitTakesADisplaySizeAndRefusesAnythingElse) {
+  TRenderOptions o = ParseRenderOptions(Split("--progress 5 -o x.png a b"));
+  EXPECT_EQ(o.FitWidth, 0);
+  EXPECT_EQ(o.FitHeight, 0);
+  o = ParseRenderOptions(Split("--fit 1920x1080 --progress 5 -o x.png a b"));
+  EXPECT_EQ(o.FitWidth, 1920);
+  EXPECT_EQ(o.FitHeight, 1080);
+  o = ParseRenderOptions(Split("--progress 5 --fit 1X2 -o x.png a b"));
+  EXPECT_EQ(o.FitWidth, 1);
+  EXPECT_EQ(o.FitHeight, 2);
+
+  for (const char* bad :
+       {"0x1080", "1920x0", "1920", "x1080", "1920x", "-1920x1080", "1920x-1080", "+1920x1080",
+        "1920x1080x2", "1920*1080", "19 20x1080", "wxh", "1920x1080px", "9999999999x1", ""}) {
+    try {
+      ParseRenderOptions({"--fit", bad, "--progress", "5", "-o", "x.png", "a", "b"});
+      ADD_FAILURE() << "\"" << bad << "\" accepted";
+    } catch (const EUsageError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("--fit \"") + bad + "\""), std::string::npos)
+          << e.what();
+      EXPECT_NE(std::string(e.what()).find("1920x1080"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(ParseRenderOptions(Split("--progress 5 -o x.png a b --fit")), EUsageError);
+}
+
 TEST(RenderOptions, PatternsFormatOnlyTheirOneInteger) {
   const auto p = TFramePattern::Parse("out/f%03d-%%.png");
   ASSERT_TRUE(p);

@@ -10,13 +10,16 @@ namespace vx {
 const char* const kRenderUsage =
     "usage: veloxa-render --list-styles | --help | --version\n"
     "       veloxa-render [--style N|NAME] (--progress P[,P...] | --step S [--reverse])\n"
-    "                     -o OUT FROM TO\n"
+    "                     [--fit WxH] -o OUT FROM TO\n"
     "\n"
     "Renders frames of a transition from the picture FROM to the picture TO.\n"
     "  --style N|NAME   style number 0-172 or style name (default 51)\n"
     "  --progress P,... frames at these percentages (0-100)\n"
     "  --step S         the frames a run with step S shows (S, 2S, ..., 100)\n"
     "  --reverse        with --step: run backwards (100-S, ..., 0)\n"
+    "  --fit WxH        prepare FROM and TO for a W x H display as the slide show\n"
+    "                   does: shrunk smoothly to fit inside it, the aspect ratio\n"
+    "                   kept, never enlarged\n"
     "  -o OUT           a .bmp, .png or .ppm file; a pattern such as frames/f%03d.png\n"
     "                   for several frames; - for raw BGRX frames on standard output\n"
     "  --list-styles    the style numbers and names\n"
@@ -41,6 +44,19 @@ bool ParseInt(const std::string& s, int& out) {
   }
   out = neg ? -v : v;
   return true;
+}
+
+// "WxH" with two whole numbers from 1 up, as a display size is written.
+bool ParseSize(const std::string& s, int& width, int& height) {
+  const size_t x = s.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  const std::string w = s.substr(0, x), h = s.substr(x + 1);
+  // Digits only: no signs, no spaces.
+  const auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return digits(w) && digits(h) && ParseInt(w, width) && ParseInt(h, height) && width > 0 &&
+         height > 0;
 }
 
 std::string NeedValue(const std::vector<std::string>& args, size_t& i) {
@@ -106,6 +122,12 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       if (!ParseInt(v, s) || s < 1 || s > 100)
         throw EUsageError("step \"" + v + "\" is not a whole number from 1 to 100");
       step = s;
+    } else if (a == "--fit") {
+      const std::string v = NeedValue(args, i);
+      if (!ParseSize(v, o.FitWidth, o.FitHeight))
+        throw EUsageError("--fit \"" + v +
+                          "\" is not a display size such as 1920x1080 (width x height in "
+                          "pixels, each at least 1)");
     } else if (a == "--reverse") {
       reverse = true;
     } else if (a == "-o" || a == "--output") {

@@ -23,6 +23,9 @@ struct TRenderOptions {
   std::string Output;         // a file, a pattern with one integer conversion, or "-"
   std::string From;
   std::string To;
+  // --fit WxH: the display FROM and TO are prepared for; 0 × 0 reads them as they are.
+  int FitWidth = 0;
+  int FitHeight = 0;
 };
 
 // Throws EUsageError with a one-line message.

@@ -29,9 +29,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // A file the show reads by its extension goes through the kind registered for it; any
-// other is taken for a raster picture, whose content tells its format.
-void Read(TPicture& picture, const std::string& path) {
-  if (TPicture::SupportsExtension(FileExtension(path))) {
+// other is taken for a raster picture, whose content tells its format. With a box, an
+// opaque picture is prepared for it as the show prepares it.
+void Read(TPicture& picture, const std::string& path, const std::optional<TFitBox>& fit) {
+  if (fit && IsOpaquePictureFile(path)) {
+    auto bitmap = std::make_unique<TBitmapGraphic>();
+    LoadFittedImageFile(path, *fit, bitmap->Bitmap());
+    picture.SetGraphic(std::move(bitmap));
+  } else if (TPicture::SupportsExtension(FileExtension(path))) {
     picture.LoadFromFile(path);
   } else {
     auto bitmap = std::make_unique<TBitmapGraphic>();
@@ -70,11 +75,11 @@ std::unique_ptr<QGuiApplication> StartFonts() {
 }  // namespace
 
 void ReadRenderPictures(const std::string& from, const std::string& to, TBitmap& oldFrame,
-                        TBitmap& picture, TColor color) {
+                        TBitmap& picture, TColor color, const std::optional<TFitBox>& fit) {
   const bool once = SameFile(from, to);
   TPicture fromPicture, toPicture;
-  if (!once) Read(fromPicture, from);
-  Read(toPicture, to);
+  if (!once) Read(fromPicture, from, fit);
+  Read(toPicture, to, fit);
   std::unique_ptr<QGuiApplication> fonts;
   if (NeedsFonts(toPicture) || (!once && NeedsFonts(fromPicture))) fonts = StartFonts();
 

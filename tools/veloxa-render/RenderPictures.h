@@ -4,8 +4,10 @@
 // a metafile draws nothing on) shows that colour.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "picture/PictureFit.h"
 #include "raster/Bitmap.h"
 #include "raster/Types.h"
 
@@ -16,10 +18,13 @@ namespace vx {
 inline constexpr TColor kRenderColor = 0x00FFFFFF;
 
 // Reads FROM into `oldFrame`, stretched to the size of TO when its own differs, and TO into
-// `picture`; the file is read once when both name the same one. Pictures with text get the
+// `picture`; the file is read once when both name the same one. With a `fit` box, JPEG,
+// BMP and PNG pictures are prepared for it as the slide show prepares them (PictureFit.h);
+// others, and pictures that fit already, are read as they are. Pictures with text get the
 // fonts of an offscreen GUI application, started here when none runs. Throws
 // EInvalidGraphic naming a file that cannot be read or has no size.
 void ReadRenderPictures(const std::string& from, const std::string& to, TBitmap& oldFrame,
-                        TBitmap& picture, TColor color = kRenderColor);
+                        TBitmap& picture, TColor color = kRenderColor,
+                        const std::optional<TFitBox>& fit = std::nullopt);
 
 }  // namespace vx

@@ -47,7 +47,9 @@ void WriteRaw(const TBitmap& frame) {
 int Run(const TRenderOptions& o) {
   // The frames are made by the transition object that the control composes with.
   TTransition transition;
-  ReadRenderPictures(o.From, o.To, transition.OldFrame(), transition.Picture());
+  std::optional<TFitBox> fit;
+  if (o.FitWidth > 0) fit = TFitBox{o.FitWidth, o.FitHeight, fmProportional};
+  ReadRenderPictures(o.From, o.To, transition.OldFrame(), transition.Picture(), kRenderColor, fit);
   // Both have TO's size now; Prepare keeps their pixels and sizes the screen.
   transition.Prepare(transition.Picture().Width(), transition.Picture().Height());
   transition.SetStyle(o.Style);
