@@ -43,10 +43,9 @@ TEST(XServer, AScreenshotShowsTheScreenInItsOwnColours) {
   EXPECT_EQ(shot->Width, TXServer::kWidth);
   EXPECT_EQ(shot->Height, TXServer::kHeight);
   // Corners and a pixel inside, away from the pointer in the middle.
-  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{TXServer::kWidth - 1, 0},
-                             std::pair{0, TXServer::kHeight - 1},
-                             std::pair{TXServer::kWidth - 1, TXServer::kHeight - 1},
-                             std::pair{100, 700}})
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, std::pair{TXServer::kWidth - 1, 0}, std::pair{0, TXServer::kHeight - 1},
+        std::pair{TXServer::kWidth - 1, TXServer::kHeight - 1}, std::pair{100, 700}})
     EXPECT_EQ(shot->At(x, y), 0x123456u) << "at " << x << "," << y;
 }
 
