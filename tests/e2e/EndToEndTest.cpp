@@ -37,7 +37,7 @@ class EndToEnd : public ::testing::Test {
     if (!FServer) GTEST_SKIP() << "no X server can be started here (Xvfb)";
     // Without these tools the test cannot look at the screen: that is a broken setup, not
     // a reason to skip.
-    for (const char* tool : {"xdotool", "xwd", "xev"})
+    for (const char* tool : {"xdotool", "xev"})
       ASSERT_TRUE(HaveProgram(tool)) << tool << " is missing: run scripts/install-deps";
   }
 
@@ -159,10 +159,8 @@ class EndToEnd : public ::testing::Test {
   std::unique_ptr<TProcess> FWindowManager;
 };
 
-// Under openbox the box stays black (every pixel 0) for as long as it is watched: the
-// fault is known and not mended yet, so the test is kept, disabled, to show it
-// (--gtest_also_run_disabled_tests).
-TEST_F(EndToEnd, DISABLED_UnderAWindowManagerAMessageBoxIsDrawnWhileTheShowRuns) {
+// The box comes while transitions run behind it, under a window manager.
+TEST_F(EndToEnd, UnderAWindowManagerAMessageBoxIsDrawnWhileTheShowRuns) {
   StartWindowManager();
   CopySample("01-dusk.jpg");
   CopySample("02-ripples.jpg");

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -214,9 +216,21 @@ std::unique_ptr<TXServer> TXServer::Start(const std::string& logFile) {
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     std::unique_ptr<TXServer> server(new TXServer);
     server->FLock = lock;
+    // -noreset: by default the server resets whenever its last client leaves, and drops any
+    // client still connecting at that moment ("could not connect to display"); the
+    // readiness probe below and every X tool the tests run are such last clients. The
+    // server keeps its screen in a file in `folder`, which is what Screenshot reads.
+    char folder[] = "/tmp/pictavia-e2e-screen-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return nullptr;
+    }
+    server->FScreenFolder = folder;
     server->FServer = std::make_unique<TProcess>(
         std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-displayfd",
-                                 std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
+                                 std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp",
+                                 "-noreset", "-fbdir", folder},
         std::vector<std::string>{}, logFile);
     close(fds[1]);
     std::string number;
@@ -246,6 +260,11 @@ TXServer::~TXServer() {
   // The server is gone before its number is given back.
   FServer.reset();
   if (FLock >= 0) ::close(FLock);
+  if (!FScreenFolder.empty()) {
+    // A server that had to be killed leaves its screen file behind.
+    ::unlink((FScreenFolder + "/Xvfb_screen0").c_str());
+    ::rmdir(FScreenFolder.c_str());
+  }
 }
 
 std::vector<std::string> TXServer::Environment() const {
@@ -304,9 +323,13 @@ std::optional<TGeometry> TXServer::ScreenGeometry(const std::string& window) con
 }
 
 std::optional<TScreenImage> TXServer::Screenshot() const {
-  const TCommandResult r = Tool({"xwd", "-root", "-silent"});
-  if (r.Status != 0) return std::nullopt;
-  return DecodeXwd(r.Output);
+  // The screen's memory itself, not the root window's image (GetImage, as xwd -root does):
+  // this server answers that with black where a dialog stands, until the dialog is moved,
+  // though the dialog is drawn on the screen.
+  std::ifstream in(FScreenFolder + "/Xvfb_screen0", std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DecodeXwd(data);
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

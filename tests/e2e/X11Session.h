@@ -58,7 +58,8 @@ struct TScreenImage {
   std::vector<uint32_t> Crop(int x, int y, int w, int h) const;
 };
 
-// Decodes the output of `xwd` (a Z-pixmap of 24 or 32 bits per pixel).
+// Decodes an XWD image (a Z-pixmap of 24 or 32 bits per pixel), as `xwd` writes it and as
+// Xvfb keeps its screen.
 std::optional<TScreenImage> DecodeXwd(const std::string& data);
 
 // An Xvfb server on a display number of its own.
@@ -83,12 +84,14 @@ class TXServer {
   // The window's place on the screen (xwininfo's absolute corner): under a window manager,
   // which puts each window into a frame of its own, Geometry tells the place in the frame.
   std::optional<TGeometry> ScreenGeometry(const std::string& window) const;
+  // What the screen shows, the pointer included.
   std::optional<TScreenImage> Screenshot() const;
 
  private:
   TXServer() = default;
   std::string FDisplay;
   int FLock = -1;  // holds the display number for this process
+  std::string FScreenFolder;
   std::unique_ptr<TProcess> FServer;
 };
 

@@ -5,6 +5,8 @@
 // through the MIT-SCREEN-SAVER extension, apart from the code under test.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -30,7 +32,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(ScreenSaverOnX11, StaysOffWhileHeldAndComesBackAfter) {
-  const std::string folder = ::testing::TempDir();
+  // Names of this process's own: other checkouts run this test on the same machine, and a
+  // probe of theirs would truncate and rewrite the log this one reads.
+  const std::string folder = ::testing::TempDir() + std::to_string(getpid()) + "-";
   auto server = TXServer::Start(folder + "vx-saver-xvfb.log");
   if (server == nullptr) GTEST_SKIP() << "no X server (Xvfb) can be started here";
   auto saver = TX11SaverState::Open(server->Display());
