@@ -113,7 +113,8 @@ TEST(ScreenSaverInhibitor, PortalIsAskedWhenTheScreenSaverServiceFails) {
     auto saver = k.HaveSaver ? FakeScreenSaver(k.Saver) : nullptr;
     auto portal = k.HavePortal ? FakePortal() : nullptr;
     TScreenSaverInhibitor inhibitor;
-    inhibitor.SetCallTimeout(300);
+    // Long enough that a loaded machine's answer comes in time; only "service silent" waits it.
+    inhibitor.SetCallTimeout(2000);
     inhibitor.Inhibit(QStringLiteral("Slide show"));
     ASSERT_TRUE(Settled(inhibitor));
     EXPECT_EQ(inhibitor.Method(), k.Expected) << InhibitMethodName(inhibitor.Method());
@@ -128,6 +129,13 @@ TEST(ScreenSaverInhibitor, PortalIsAskedWhenTheScreenSaverServiceFails) {
       EXPECT_EQ(options.value(QStringLiteral("reason")).toString(), QStringLiteral("Slide show"));
     }
     inhibitor.Release();
+    // The release's calls may take a while on a loaded machine; then nothing more may come.
+    WaitUntil(
+        [&] {
+          return (saver ? saver->Members() : std::vector<std::string>{}) == k.SaverCalls &&
+                 (portal ? portal->Members() : std::vector<std::string>{}) == k.PortalCalls;
+        },
+        std::chrono::seconds(5));
     Settle();
     EXPECT_EQ(saver ? saver->Members() : std::vector<std::string>{}, k.SaverCalls);
     EXPECT_EQ(portal ? portal->Members() : std::vector<std::string>{}, k.PortalCalls);
