@@ -23,6 +23,16 @@ std::string Tail(const std::string& path) {
   return all.size() > 1500 ? all.substr(all.size() - 1500) : all;
 }
 
+bool OneColour(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (row[x] != first) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TWeston> TWeston::Start(std::string& why) {
@@ -52,8 +62,21 @@ std::unique_ptr<TWeston> TWeston::Start(std::string& why) {
   // Up once its socket is there and its desktop has been drawn.
   bool up = WaitFor([&] { return std::filesystem::exists(socket) || !weston->FServer->Running(); },
                     std::chrono::seconds(30));
+  // A screenshot can come before the desktop's first drawing (all black on a loaded
+  // machine); tests compare against the desktop, so wait until two shots in a row agree and
+  // hold more than one colour.
+  std::optional<QImage> previous;
   up = up && weston->FServer->Running() &&
-       WaitFor([&] { return weston->Screenshot().has_value(); }, std::chrono::seconds(30));
+       WaitFor(
+           [&] {
+             auto shot = weston->Screenshot();
+             if (!shot) return false;
+             const bool drawn = !OneColour(*shot);
+             const bool same = previous && *previous == *shot;
+             previous = std::move(shot);
+             return drawn && same;
+           },
+           std::chrono::seconds(30));
   if (!up) {
     why = "weston did not start: " + Tail(log) + Tail(weston->FFolder + "/weston.out");
     return nullptr;
