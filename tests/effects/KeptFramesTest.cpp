@@ -199,8 +199,8 @@ TEST(KeptFrames, StylesDrawTheKeptBytes) {
       ASSERT_EQ(kept.Size.H, s.H);
       const std::vector<uint64_t> got = StyleHashes(style, s);
       for (size_t i = 0; i < kProgressCount; ++i)
-        EXPECT_EQ(got[i], kept.Hash[i]) << "style " << style << ", " << s.W << "x" << s.H
-                                        << ", progress " << int(kProgress[i]);
+        EXPECT_EQ(got[i], kept.Hash[i])
+            << "style " << style << ", " << s.W << "x" << s.H << ", progress " << int(kProgress[i]);
     }
 }
 
