@@ -4,14 +4,16 @@
 // a quarter turn at the start to none at the end. A push slides the picture in from one
 // edge while the old frame moves out at the opposite edge (push) or is compressed into
 // what is left of the display (push and squeeze). The old frame is moved or compressed
-// within Screen itself; the blits read the whole source first (a row-wise memmove in the
-// safe direction for the plain copy, the canvas's kept scratch memory for the stretch),
-// so no frame allocates.
+// within Screen itself, with the result of reading the whole source first: a row-wise
+// memmove in the safe direction for the plain copy, the canvas's kept scratch memory for
+// the squeezes (one row at a time for the horizontal ones), so no frame allocates.
+#include <cstring>
 #include <numbers>
 
 #include "effects/PixelRoutines.h"
 #include "effects/Styles.h"
 #include "raster/Raster.h"
+#include "raster/Vectorize.h"
 
 namespace vx {
 
@@ -24,6 +26,35 @@ constexpr long double kPi = std::numbers::pi_v<long double>;
 // (Progress − 100)·π / 200.
 long double PivotAngle(uint8_t Progress) {
   return static_cast<long double>(100 - int32_t(Progress)) * kPi / 200;
+}
+
+// n pixels picked from a row by a column map.
+VX_VECTOR_CLONES void PickColumns(TPixel* __restrict d, const TPixel* __restrict row,
+                                  const int32_t* __restrict from, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) d[i] = row[from[i]];
+}
+
+// The horizontal squeezes' first step, StretchBlt(S, x0, 0, W − X, H, S, 0, 0, W, H) with
+// x0 = X (squeeze right) or 0 (squeeze left), done row by row: position i of the n = W − X
+// columns of the strip shows column (2i + 1)·W div 2n, the pixel-centre rule that drops
+// whole columns. Each row is copied aside first (one row, which stays in the cache) rather
+// than the whole frame, for the result of reading the whole source first. The column map
+// and the row live in the canvas's kept scratch memory. False (and nothing done) when the
+// plain stretch must do it: a strip that is empty or the whole width, a clip, or a Screen
+// of another size.
+bool SqueezeColumns(TBitmap& Screen, int32_t W, int32_t H, int32_t X, int32_t x0) {
+  if (X <= 0 || X >= W || Screen.Width() != W || Screen.Height() != H || Screen.Canvas().HasClip())
+    return false;
+  const int32_t n = W - X;
+  int32_t* from = Screen.Canvas().IndexScratch(size_t(n));
+  TPixel* row = Screen.Canvas().PixelScratch(size_t(W));
+  for (int32_t i = 0; i < n; ++i) from[i] = int32_t((2 * int64_t(i) + 1) * W / (2 * int64_t(n)));
+  for (int32_t y = 0; y < H; ++y) {
+    TPixel* line = Screen.ScanLine(y);
+    std::memcpy(row, line, size_t(W) * sizeof(TPixel));
+    PickColumns(line + x0, row, from, n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,11 +96,13 @@ VX_EFFECT(PushUp) {
 // Squeezes: the whole old frame is compressed into the part not yet covered, dropping
 // whole columns (rows) in the COLORONCOLOR mode the caller has set.
 VX_EFFECT(PushAndSqueezeRight) {
-  StretchBlt(Screen, X, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
+  if (!SqueezeColumns(Screen, W, H, X, X))
+    StretchBlt(Screen, X, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
   BitBlt(Screen, 0, 0, X, H, Picture, W - X, 0, SRCCOPY);
 }
 VX_EFFECT(PushAndSqueezeLeft) {
-  StretchBlt(Screen, 0, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
+  if (!SqueezeColumns(Screen, W, H, X, 0))
+    StretchBlt(Screen, 0, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
   BitBlt(Screen, W - X, 0, X, H, Picture, 0, 0, SRCCOPY);
 }
 VX_EFFECT(PushAndSqueezeDown) {

@@ -106,6 +106,21 @@ void RotateRowWrapping(TPixel* d, int32_t dw, const TPixel* src, int32_t sw, int
   }
 }
 
+// n pixels of a turned row of Source into d: pixel i reads Source at the 16.16 sums
+// a + i·C (column) and b + i·S (row, counted upward). Along a run the sums and the index
+// of every pixel read fit in 32 bits; the arithmetic is unsigned only to keep the steps
+// that wrap on the way defined. Without a test or a division inside, the index sums of
+// several pixels are computed at once in vector registers. Dest and Source are apart.
+VX_VECTOR_CLONES void RotateSpan(TPixel* __restrict d, const TPixel* __restrict src, int32_t n,
+                                 uint32_t a, uint32_t b, uint32_t C, uint32_t S, uint32_t sw,
+                                 uint32_t origin) {
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t sx = int32_t(a + uint32_t(i) * C) >> 16;
+    const int32_t su = int32_t(b + uint32_t(i) * S) >> 16;
+    d[i] = src[int32_t(origin + uint32_t(sx) - uint32_t(su) * sw)];
+  }
+}
+
 }  // namespace
 
 void ShadeColumns(TBitmap& Bitmap, uint8_t Depth, int32_t FirstColumn, int32_t Count) {
@@ -198,6 +213,7 @@ void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, 
   const TPixel* src = Source.Bits();
   // Source pixel (CX + i, CY + j) lies at index origin + i − j·sw: rows count upward.
   const int64_t origin = (int64_t(sh) - 1 - CY) * sw + CX;
+  const bool apart = &Dest != &Source;
   // Rows counted from the bottom: row u lies at ScanLine(height − 1 − u). The bottom row
   // is visited first and each row from the left, a fixed order that also defines the
   // result when Dest and Source are one bitmap.
@@ -211,15 +227,20 @@ void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, 
       continue;
     }
     // The sums never wrap along this row, so source column and row are monotonic in x
-    // and the pixels with a source inside Source form one run: copy it without a test.
+    // and the pixels with a source inside Source form one run: its ends are found once,
+    // and the run is copied without a test.
     int64_t lo = 0, hi = dw;
     KeepInside(CX, a0, C, sw, dw, lo, hi);
     KeepInside(CY, b0, S, sh, dw, lo, hi);
-    int64_t a = a0 + lo * C, b = b0 + lo * S;
-    for (int64_t x = lo; x < hi; ++x) {
-      d[x] = src[origin + (a >> 16) - (b >> 16) * sw];
-      a += C;
-      b += S;
+    if (lo >= hi) continue;
+    const int64_t a = a0 + lo * C, b = b0 + lo * S;
+    if (apart) {
+      RotateSpan(d + lo, src, int32_t(hi - lo), uint32_t(a), uint32_t(b), uint32_t(C), uint32_t(S),
+                 uint32_t(sw), uint32_t(origin));
+    } else {
+      // One bitmap: a pixel may read one written earlier in this row, so one at a time.
+      for (int64_t x = lo, i = 0; x < hi; ++x, ++i)
+        d[x] = src[origin + ((a + i * C) >> 16) - ((b + i * S) >> 16) * sw];
     }
   }
 }
