@@ -238,6 +238,7 @@ TEST(ShowSettings, ThePanelTheFolderAndTheOrderAreRememberedAndCanBeForgotten) {
   const QString file = dir.filePath(QStringLiteral("pictavia.conf"));
   TPictureFolder folder;
   folder.AddPicture("a.jpg");
+  QSize expectedSize;
   {
     QSettings settings(file, QSettings::IniFormat);
     TShow show({folder.Path()}, "/nonexistent-program-folder/", &settings);
@@ -250,6 +251,8 @@ TEST(ShowSettings, ThePanelTheFolderAndTheOrderAreRememberedAndCanBeForgotten) {
     show.edtFrameWidth->setValue(4);
     show.tbDisplayInterval->setValue(4500);
     show.Child<QComboBox>("cbOrder")->setCurrentIndex(soShuffle);
+    show->resize(show->width() + 123, show->height() + 45);
+    expectedSize = show->size();
     show->close();
   }
   QSettings settings(file, QSettings::IniFormat);
@@ -267,6 +270,7 @@ TEST(ShowSettings, ThePanelTheFolderAndTheOrderAreRememberedAndCanBeForgotten) {
     EXPECT_EQ(show.Timer->interval(), kNever);  // the harness's; the slider holds the value
     EXPECT_EQ(show.tbDisplayInterval->value(), 4500);
     EXPECT_EQ(show.Child<QComboBox>("cbOrder")->currentIndex(), soShuffle);
+    EXPECT_EQ(show->size(), expectedSize);  // the window's geometry too
   }
   // Forgotten (--reset-settings clears them): the defaults again.
   settings.clear();
