@@ -9,12 +9,16 @@
 // display, and presents the frames the transition finished (FrameHandOff.h).
 //
 // The control draws every pixel it shows into a surface bitmap of its client size; Qt only
-// presents that surface. Properties, Start, Stop and Clear belong to the GUI thread; during
-// a threaded transition the frames are composed on the timer thread and handed to the GUI
-// thread, which paints them.
+// presents that surface (on a screen with more device pixels than logical ones, the display
+// rectangle is drawn from the frame at the device's resolution). Properties, Start, Stop and Clear
+// belong to the GUI thread; during a threaded transition the frames are composed on the timer
+// thread and handed to the GUI thread, which paints them.
 #pragma once
 
 #include <QWidget>
+
+class QPainter;
+class QRegion;
 
 #include <atomic>
 #include <cstdint>
@@ -257,6 +261,7 @@ class TCustomVeloxa : public QWidget {
   void UpdateSurface();
   void RequestPresent();
   void PresentFrame();
+  void PaintDeviceDisplay(QPainter& painter, const QRegion& region);
   void RequestAutoSize();
 
   void PictureChanged();

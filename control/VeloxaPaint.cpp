@@ -5,6 +5,8 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRectF>
+#include <QRegion>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -255,6 +257,7 @@ void TCustomVeloxa::paintEvent(QPaintEvent* e) {
     const QImage image = BitmapImage(std::as_const(FSurface));
     QPainter painter(this);
     for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), image, r);
+    PaintDeviceDisplay(painter, e->region());
     // Qt copies a Format_RGB32 image as it is, our reserved byte included, and takes that
     // byte for opaque. Into a buffer with an alpha channel (every window under Wayland)
     // that byte becomes the pixel's alpha: make the painted pixels opaque again, keeping
@@ -267,6 +270,24 @@ void TCustomVeloxa::paintEvent(QPaintEvent* e) {
     }
     if (FSurfaceSerial != 0 && e->region().intersects(ToQRect(FDisplayRect)))
       FPresentCounters.FramePainted(FSurfaceSerial, FSurfaceComposedAt);
+  });
+}
+
+void TCustomVeloxa::PaintDeviceDisplay(QPainter& painter, const QRegion& region) {
+  // Where a logical pixel is several device pixels (a desktop scaled to 150 % or 200 %), the
+  // display rectangle is drawn from the frame itself rather than from the surface, so that
+  // a picture prepared at the screen's resolution shows every one of its pixels. The
+  // surface keeps the logical size, as everything the control publishes does.
+  const QPaintDevice* device = painter.device();
+  if (device == nullptr || device->devicePixelRatioF() == 1.0 || FPictureRect.IsEmpty()) return;
+  const QRect D = ToQRect(FDisplayRect);
+  if (!region.intersects(D)) return;
+  FHandOff.Read([&](const TBitmap& frame) {
+    if (frame.Empty()) return;
+    painter.save();
+    painter.setClipRegion(region);
+    painter.drawImage(QRectF(D), BitmapImage(frame), QRectF(0, 0, frame.Width(), frame.Height()));
+    painter.restore();
   });
 }
 
