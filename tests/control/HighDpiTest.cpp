@@ -21,7 +21,8 @@ TEST(HighDpi, EveryDevicePixelOfThePictureIsShown) {
   // Every pixel its own colour, 80 × 60: the display's device pixels.
   TBitmap picture(80, 60);
   for (int32_t y = 0; y < 60; ++y)
-    for (int32_t x = 0; x < 80; ++x) picture.SetPixel(x, y, TPixel(0x010000 * x + 0x000100 * y + 7));
+    for (int32_t x = 0; x < 80; ++x)
+      picture.SetPixel(x, y, TPixel(0x010000 * x + 0x000100 * y + 7));
   c.Picture().Bitmap().Assign(picture);
   c.SetStyle(1);
   c.SetThreaded(false);
