@@ -103,7 +103,10 @@ bool IsMaskedBmp(const unsigned char* head, size_t size) {
 bool DecodeMaskedBmp(const unsigned char* data, size_t size, const std::string& name,
                      TBitmap& out) {
   TLayout l;
-  if (!ReadLayout(data, size, l)) Fail(name, "the BMP header is cut short or not valid");
+  // The whole 40-byte info header must be there: the offset of the pixels may be taken
+  // from its colour count.
+  if (!ReadLayout(data, size, l) || size < 54)
+    Fail(name, "the BMP header is cut short or not valid");
   const int64_t width = int32_t(Le32(data + 18)), height = int32_t(Le32(data + 22));
   const uint64_t w = uint64_t(width), h = uint64_t(height < 0 ? -height : height);
   if (width <= 0 || h == 0)
