@@ -168,7 +168,14 @@ TEST(MaskedBmp, BrokenFilesAreRefusedByName) {
   noWidth[18] = noWidth[19] = 0;
   TBytes huge = whole;
   huge[20] = huge[24] = 0x7F;  // 8 million pixels each way
-  const TCase cases[] = {{"cut.bmp", cut, "truncated"},
+  // Shorter than its own info header (found by fuzzing).
+  const TBytes shortHeader = {0x42, 0x4d, 0x76, 0x00, 0x00, 0x4a, 0x00, 0x00, 0x00, 0x58,
+                              0x36, 0x00, 0x00, 0x00, 0x38, 0x00, 0x00, 0x00, 0x08, 0x00,
+                              0x00, 0x00, 0x04, 0x00, 0x20, 0x00, 0x01, 0x00, 0x10, 0x00,
+                              0x00, 0x00, 0x00, 0x00, 0x40, 0x0b, 0x0b, 0x0b, 0x0b, 0x0b,
+                              0x0b, 0x0b, 0x00, 0x00, 0x00, 0x00, 0xff, 0x7f};
+  const TCase cases[] = {{"short.bmp", shortHeader, "cut short"},
+                         {"cut.bmp", cut, "truncated"},
                          {"far.bmp", farOffset, "truncated"},
                          {"narrow.bmp", noWidth, "0 x 10"},
                          {"huge.bmp", huge, "limit"}};
