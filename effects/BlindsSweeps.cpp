@@ -12,11 +12,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "effects/ClipAndCopy.h"
 #include "effects/ComplexRegion.h"
 #include "effects/PixelRoutines.h"
 #include "effects/RegionBuilders.h"
-#include "effects/Styles.h"
+#include "effects/RegionStyle.h"
 #include "raster/MulDiv.h"
 
 namespace vx {
@@ -32,11 +31,6 @@ TComplexRegion& RectList() {
   thread_local TComplexRegion list;
   list.Rewind();
   return list;
-}
-
-void CopyThrough(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H,
-                 TComplexRegion& list) {
-  ClipAndCopy(Screen, Picture, W, H, list.CreateRegion());
 }
 
 // Slats of a regular blind along one side of length `size`: unit s = size div 40 + 1,
@@ -69,11 +63,11 @@ void AddBands(int32_t size, int32_t n, int32_t a, FAdd add) {
 // The four travelling-rectangle styles: bands across the slats' direction, then uneven
 // blind slats that finish the picture. `alongX` is true when the slats run along x (the
 // bands then lie across the rows).
-void TravellingRectangles(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H, int32_t X,
-                          int32_t Y, uint8_t Progress, bool alongX, bool fromEnd) {
+TRegion TravellingRectangles(int32_t W, int32_t H, int32_t X, int32_t Y, uint8_t Progress,
+                             bool alongX, bool fromEnd) {
   const int32_t n = alongX ? H / 20 : W / 20;
   const int32_t period = alongX ? X : Y;
-  if (period <= 0 || n == 0) return;  // keeps the slat loop finite
+  if (period <= 0 || n == 0) return {};  // keeps the slat loop finite
   const int32_t a = MulDiv(n, Progress, 100), c = MulDiv(period, Progress, 100);
   TComplexRegion& list = RectList();
   if (alongX) {
@@ -91,19 +85,18 @@ void TravellingRectangles(TBitmap& Screen, const TBitmap& Picture, int32_t W, in
     else
       AddSlatsFromStart(H, Y, c, slat);
   }
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
 
 // A sector about the centre from twelve o'clock, 3.6° per percent, with one arc point per
 // percent; `sign` +1 opens clockwise, −1 anticlockwise.
-void Sweep(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H, uint8_t Progress,
-           int sign) {
+TRegion Sweep(int32_t W, int32_t H, uint8_t Progress, int sign) {
   const int32_t cx = W / 2, cy = H / 2;
   const int32_t R =
       int32_t(std::ceil(std::hypot(static_cast<long double>(cx), static_cast<long double>(cy))));
   const long double turn = static_cast<long double>(Progress) * kPi / 50;
   const long double end = (sign > 0 ? turn : -turn) - kHalfPi;
-  ClipAndCopy(Screen, Picture, W, H, CreateSectorRgn(cx, cy, R, -kHalfPi, end, Progress));
+  return CreateSectorRgn(cx, cy, R, -kHalfPi, end, Progress);
 }
 
 // Progress·π / 50, one revolution over the transition; negated for a picture whose
@@ -115,10 +108,10 @@ long double TurnAngle(const TBitmap& Picture, uint8_t Progress) {
 }
 
 template <size_t N>
-void TurnAndCopy(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H,
-                 std::array<TPoint, N>& points, int32_t px, int32_t py, uint8_t Progress) {
+TRegion Turned(const TBitmap& Picture, std::array<TPoint, N>& points, int32_t px, int32_t py,
+               uint8_t Progress) {
   RotatePoints(points, px, py, TurnAngle(Picture, Progress));
-  ClipAndCopy(Screen, Picture, W, H, CreatePolygonRgn(points.data(), int32_t(N), WINDING));
+  return CreatePolygonRgn(points.data(), int32_t(N), WINDING);
 }
 
 // The rectangle of half-size (hx, hy) about (cx, cy), corners clockwise from top left.
@@ -129,85 +122,85 @@ std::array<TPoint, 4> CentredRectangle(int32_t cx, int32_t cy, int32_t hx, int32
 }  // namespace
 
 // Blinds: slats about fixed centres, opening symmetrically.
-VX_EFFECT(BlindVertically) {
+VX_REGION_STYLE(BlindVertically) {
   TComplexRegion& list = RectList();
   AddBlindSlats(W, Progress, [&](int32_t l, int32_t r) { list.AddRect(l, 0, r, H); });
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
-VX_EFFECT(BlindHorizontally) {
+VX_REGION_STYLE(BlindHorizontally) {
   TComplexRegion& list = RectList();
   AddBlindSlats(H, Progress, [&](int32_t t, int32_t b) { list.AddRect(0, t, W, b); });
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
 
 // Uneven blinds: the period is X (Y) itself, so many thin slats become few wide ones. A
 // period of 0 draws nothing and keeps the loop finite.
-VX_EFFECT(UnevenBlindFromLeft) {
-  if (X <= 0) return;
+VX_REGION_STYLE(UnevenBlindFromLeft) {
+  if (X <= 0) return {};
   TComplexRegion& list = RectList();
   AddSlatsFromStart(W, X, MulDiv(X, Progress, 100),
                     [&](int32_t l, int32_t r) { list.AddRect(l, 0, r, H); });
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
-VX_EFFECT(UnevenBlindFromRight) {
-  if (X <= 0) return;
+VX_REGION_STYLE(UnevenBlindFromRight) {
+  if (X <= 0) return {};
   TComplexRegion& list = RectList();
   AddSlatsFromEnd(W, X, MulDiv(X, Progress, 100),
                   [&](int32_t l, int32_t r) { list.AddRect(l, 0, r, H); });
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
-VX_EFFECT(UnevenBlindFromTop) {
-  if (Y <= 0) return;
+VX_REGION_STYLE(UnevenBlindFromTop) {
+  if (Y <= 0) return {};
   TComplexRegion& list = RectList();
   AddSlatsFromStart(H, Y, MulDiv(Y, Progress, 100),
                     [&](int32_t t, int32_t b) { list.AddRect(0, t, W, b); });
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
-VX_EFFECT(UnevenBlindFromBottom) {
-  if (Y <= 0) return;
+VX_REGION_STYLE(UnevenBlindFromBottom) {
+  if (Y <= 0) return {};
   TComplexRegion& list = RectList();
   AddSlatsFromEnd(H, Y, MulDiv(Y, Progress, 100),
                   [&](int32_t t, int32_t b) { list.AddRect(0, t, W, b); });
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
 
 // A square grows from the centre of every 2s × 2s cell, column by column.
-VX_EFFECT(RectangularShred) {
+VX_REGION_STYLE(RectangularShred) {
   const int32_t s = std::min(W, H) / 10 + 1, a = MulDiv(s, Progress, 100);
   TComplexRegion& list = RectList();
   for (int32_t cx = s; cx - s < W; cx += 2 * s)
     for (int32_t cy = s; cy - s < H; cy += 2 * s) list.AddRect(cx - a, cy - a, cx + a, cy + a);
-  CopyThrough(Screen, Picture, W, H, list);
+  return list.CreateRegion();
 }
 
-VX_EFFECT(SweepClockwise) {
-  Sweep(Screen, Picture, W, H, Progress, +1);
+VX_REGION_STYLE(SweepClockwise) {
+  return Sweep(W, H, Progress, +1);
 }
-VX_EFFECT(SweepAnticlockwise) {
-  Sweep(Screen, Picture, W, H, Progress, -1);
+VX_REGION_STYLE(SweepAnticlockwise) {
+  return Sweep(W, H, Progress, -1);
 }
 
-VX_EFFECT(RectanglesFromLeftToRight) {
-  TravellingRectangles(Screen, Picture, W, H, X, Y, Progress, true, false);
+VX_REGION_STYLE(RectanglesFromLeftToRight) {
+  return TravellingRectangles(W, H, X, Y, Progress, true, false);
 }
-VX_EFFECT(RectanglesFromRightToLeft) {
-  TravellingRectangles(Screen, Picture, W, H, X, Y, Progress, true, true);
+VX_REGION_STYLE(RectanglesFromRightToLeft) {
+  return TravellingRectangles(W, H, X, Y, Progress, true, true);
 }
-VX_EFFECT(RectanglesFromTopToBottom) {
-  TravellingRectangles(Screen, Picture, W, H, X, Y, Progress, false, false);
+VX_REGION_STYLE(RectanglesFromTopToBottom) {
+  return TravellingRectangles(W, H, X, Y, Progress, false, false);
 }
-VX_EFFECT(RectanglesFromBottomToTop) {
-  TravellingRectangles(Screen, Picture, W, H, X, Y, Progress, false, true);
+VX_REGION_STYLE(RectanglesFromBottomToTop) {
+  return TravellingRectangles(W, H, X, Y, Progress, false, true);
 }
 
 // Rotating shapes: the rectangle of X × Y about the centre, and a four-pointed star whose
 // tips lie 2X and 2Y out along the axes and whose inner corners are that rectangle's.
-VX_EFFECT(RotationalRectangle) {
+VX_REGION_STYLE(RotationalRectangle) {
   const int32_t cx = W / 2, cy = H / 2;
   std::array<TPoint, 4> points = CentredRectangle(cx, cy, X / 2, Y / 2);
-  TurnAndCopy(Screen, Picture, W, H, points, cx, cy, Progress);
+  return Turned(Picture, points, cx, cy, Progress);
 }
-VX_EFFECT(RotationalStar) {
+VX_REGION_STYLE(RotationalStar) {
   const int32_t cx = W / 2, cy = H / 2, hx = X / 2, hy = Y / 2;
   std::array<TPoint, 8> points{{{cx - 2 * X, cy},
                                 {cx - hx, cy - hy},
@@ -217,18 +210,18 @@ VX_EFFECT(RotationalStar) {
                                 {cx + hx, cy + hy},
                                 {cx, cy + 2 * Y},
                                 {cx - hx, cy + hy}}};
-  TurnAndCopy(Screen, Picture, W, H, points, cx, cy, Progress);
+  return Turned(Picture, points, cx, cy, Progress);
 }
 // The same rectangle turned about (X, Y), a point that runs down the diagonal, so the
 // rectangle spirals in to the pivot by the middle of the transition and out again.
-VX_EFFECT(SpiralRectangle) {
+VX_REGION_STYLE(SpiralRectangle) {
   std::array<TPoint, 4> points = CentredRectangle(W / 2, H / 2, X / 2, Y / 2);
-  TurnAndCopy(Screen, Picture, W, H, points, X, Y, Progress);
+  return Turned(Picture, points, X, Y, Progress);
 }
 
 // A circle grows from the centre of every 2a × 2a cell to a radius of 1.5·a, so
 // neighbours overlap before the end.
-VX_EFFECT(CircularShred) {
+VX_REGION_STYLE(CircularShred) {
   const int32_t a = std::min(W, H) / 10 + 1, r = MulDiv(3 * a, Progress, 200);
   TRegion all;
   for (int32_t cx = a; cx - a < W; cx += 2 * a)
@@ -239,7 +232,7 @@ VX_EFFECT(CircularShred) {
       else
         CombineRgn(all, all, circle, RGN_OR);
     }
-  ClipAndCopy(Screen, Picture, W, H, std::move(all));
+  return all;
 }
 
 }  // namespace vx

@@ -5,58 +5,50 @@
 // picture is long along the motion (the rectangle reaches one row or column past the
 // picture across it); curved reveals from a corner are a round rectangle with a 2W × 2H
 // corner ellipse that grows out of the corner. Bars and shreds come from the builders.
-#include "effects/ClipAndCopy.h"
 #include "effects/RegionBuilders.h"
-#include "effects/Styles.h"
+#include "effects/RegionStyle.h"
 
 namespace vx {
 
-namespace {
-void RoundRectCopy(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H, int32_t l,
-                   int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch) {
-  ClipAndCopy(Screen, Picture, W, H, CreateRoundRectRgn(l, t, r, b, cw, ch));
-}
-}  // namespace
-
-#define VX_BARS(name, ex, ey, kx, ky)                                        \
-  VX_EFFECT(name) {                                                          \
-    ClipAndCopy(Screen, Picture, W, H, CreateBarsRgn(ex, ey, W, H, kx, ky)); \
+#define VX_BARS(name, ex, ey, kx, ky)           \
+  VX_REGION_STYLE(name) {                       \
+    return CreateBarsRgn(ex, ey, W, H, kx, ky); \
   }
-#define VX_SHREDS(name, ex, ey, kx, ky)                                        \
-  VX_EFFECT(name) {                                                            \
-    ClipAndCopy(Screen, Picture, W, H, CreateShredsRgn(ex, ey, W, H, kx, ky)); \
+#define VX_SHREDS(name, ex, ey, kx, ky)           \
+  VX_REGION_STYLE(name) {                         \
+    return CreateShredsRgn(ex, ey, W, H, kx, ky); \
   }
 
 // Curved reveals from a side.
-VX_EFFECT(CurvedRevealFromLeft) {
-  RoundRectCopy(Screen, Picture, W, H, -2 * W, 0, 2 * X, H + 1, 2 * W, 2 * W);
+VX_REGION_STYLE(CurvedRevealFromLeft) {
+  return CreateRoundRectRgn(-2 * W, 0, 2 * X, H + 1, 2 * W, 2 * W);
 }
-VX_EFFECT(CurvedRevealFromRight) {
-  RoundRectCopy(Screen, Picture, W, H, W - 2 * X, 0, 3 * W, H + 1, 2 * W, 2 * W);
+VX_REGION_STYLE(CurvedRevealFromRight) {
+  return CreateRoundRectRgn(W - 2 * X, 0, 3 * W, H + 1, 2 * W, 2 * W);
 }
-VX_EFFECT(CurvedRevealFromTop) {
-  RoundRectCopy(Screen, Picture, W, H, 0, -2 * H, W + 1, 2 * Y, 2 * H, 2 * H);
+VX_REGION_STYLE(CurvedRevealFromTop) {
+  return CreateRoundRectRgn(0, -2 * H, W + 1, 2 * Y, 2 * H, 2 * H);
 }
-VX_EFFECT(CurvedRevealFromBottom) {
-  RoundRectCopy(Screen, Picture, W, H, 0, H - 2 * Y, W + 1, 3 * H, 2 * H, 2 * H);
+VX_REGION_STYLE(CurvedRevealFromBottom) {
+  return CreateRoundRectRgn(0, H - 2 * Y, W + 1, 3 * H, 2 * H, 2 * H);
 }
 
 // Curved reveals from a corner.
-VX_EFFECT(CurvedRevealFromTopLeft) {
+VX_REGION_STYLE(CurvedRevealFromTopLeft) {
   const int32_t a = (3 * X) / 2, c = (3 * Y) / 2;
-  RoundRectCopy(Screen, Picture, W, H, -W, -H, a, c, 2 * W, 2 * H);
+  return CreateRoundRectRgn(-W, -H, a, c, 2 * W, 2 * H);
 }
-VX_EFFECT(CurvedRevealFromTopRight) {
+VX_REGION_STYLE(CurvedRevealFromTopRight) {
   const int32_t a = (3 * X) / 2, c = (3 * Y) / 2;
-  RoundRectCopy(Screen, Picture, W, H, W - a, -H, 2 * W, c, 2 * W, 2 * H);
+  return CreateRoundRectRgn(W - a, -H, 2 * W, c, 2 * W, 2 * H);
 }
-VX_EFFECT(CurvedRevealFromBottomLeft) {
+VX_REGION_STYLE(CurvedRevealFromBottomLeft) {
   const int32_t a = (3 * X) / 2, c = (3 * Y) / 2;
-  RoundRectCopy(Screen, Picture, W, H, -W, H - c, a, 2 * H, 2 * W, 2 * H);
+  return CreateRoundRectRgn(-W, H - c, a, 2 * H, 2 * W, 2 * H);
 }
-VX_EFFECT(CurvedRevealFromBottomRight) {
+VX_REGION_STYLE(CurvedRevealFromBottomRight) {
   const int32_t a = (3 * X) / 2, c = (3 * Y) / 2;
-  RoundRectCopy(Screen, Picture, W, H, W - a, H - c, 2 * W, 2 * H, 2 * W, 2 * H);
+  return CreateRoundRectRgn(W - a, H - c, 2 * W, 2 * H, 2 * W, 2 * H);
 }
 
 // Bars: the kind-3 styles grow both waves at once to X (Y); the others pass 2X (2Y) so

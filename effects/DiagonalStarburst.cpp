@@ -5,12 +5,9 @@
 // pivoting about opposite corners; a starburst is four triangles from the centre whose far
 // sides run along the four edges; the triangular shred is a grid of small triangles
 // pointing down that grow with the progress until they touch and overlap.
-#include "effects/ClipAndCopy.h"
 #include "effects/RegionBuilders.h"
-#include "effects/Styles.h"
+#include "effects/RegionStyle.h"
 #include "raster/MulDiv.h"
-
-#include <utility>
 
 namespace vx {
 
@@ -27,66 +24,61 @@ void AddTriangle(TRegion& R, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
   CombineRgn(R, R, T, RGN_OR);
 }
 
-void TriangleCopy(TBitmap& Screen, const TBitmap& Picture, int32_t W, int32_t H, int32_t x0,
-                  int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  ClipAndCopy(Screen, Picture, W, H, CreatePolyRgn({x0, y0, x1, y1, x2, y2}));
-}
-
 }  // namespace
 
 // Diagonal reveals: legs 2X and 2Y along the edges, so the front passes the far corner
 // when X = W and Y = H.
-VX_EFFECT(RevealDiagonalFromTopLeft) {
-  TriangleCopy(Screen, Picture, W, H, 0, 0, 2 * X, 0, 0, 2 * Y);
+VX_REGION_STYLE(RevealDiagonalFromTopLeft) {
+  return CreatePolyRgn({0, 0, 2 * X, 0, 0, 2 * Y});
 }
-VX_EFFECT(RevealDiagonalFromTopRight) {
-  TriangleCopy(Screen, Picture, W, H, W, 0, W - 2 * X, 0, W, 2 * Y);
+VX_REGION_STYLE(RevealDiagonalFromTopRight) {
+  return CreatePolyRgn({W, 0, W - 2 * X, 0, W, 2 * Y});
 }
-VX_EFFECT(RevealDiagonalFromBottomLeft) {
-  TriangleCopy(Screen, Picture, W, H, 0, H, 2 * X, H, 0, H - 2 * Y);
+VX_REGION_STYLE(RevealDiagonalFromBottomLeft) {
+  return CreatePolyRgn({0, H, 2 * X, H, 0, H - 2 * Y});
 }
-VX_EFFECT(RevealDiagonalFromBottomRight) {
-  TriangleCopy(Screen, Picture, W, H, W, H, W - 2 * X, H, W, H - 2 * Y);
+VX_REGION_STYLE(RevealDiagonalFromBottomRight) {
+  return CreatePolyRgn({W, H, W - 2 * X, H, W, H - 2 * Y});
 }
 
 // Diagonal sweeps: wedges pivoting about the top-left and bottom-right corners meet on
 // the diagonal between them at the end.
-VX_EFFECT(DiagonalSweepFromTopLeftBottomRightAnticlockwise) {
+VX_REGION_STYLE(DiagonalSweepFromTopLeftBottomRightAnticlockwise) {
   TRegion R;
   AddTriangle(R, 0, H, 0, 0, X, H);
   AddTriangle(R, W, H, W, 0, W - X, 0);
-  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+  return R;
 }
-VX_EFFECT(DiagonalSweepFromTopLeftBottomRightClockwise) {
+VX_REGION_STYLE(DiagonalSweepFromTopLeftBottomRightClockwise) {
   TRegion R;
   AddTriangle(R, W, 0, 0, 0, W, Y);
   AddTriangle(R, W, H, 0, H, 0, H - Y);
-  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+  return R;
 }
 
 // Starbursts: each triangle's far side starts at a corner and runs along an edge.
-VX_EFFECT(StarburstClockwiseFromCenter) {
+VX_REGION_STYLE(StarburstClockwiseFromCenter) {
   const int32_t cx = W / 2, cy = H / 2;
   TRegion R;
   AddTriangle(R, cx, cy, 0, 0, X, 0);
   AddTriangle(R, cx, cy, 0, H, 0, H - Y);
   AddTriangle(R, cx, cy, W, H, W - X, H);
   AddTriangle(R, cx, cy, W, 0, W, Y);
-  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+  return R;
 }
-VX_EFFECT(StarburstAnticlockwiseFromCenter) {
+VX_REGION_STYLE(StarburstAnticlockwiseFromCenter) {
   const int32_t cx = W / 2, cy = H / 2;
   TRegion R;
   AddTriangle(R, cx, cy, 0, 0, 0, Y);
   AddTriangle(R, cx, cy, 0, H, X, H);
   AddTriangle(R, cx, cy, W, H, W, H - Y);
   AddTriangle(R, cx, cy, W, 0, W - X, 0);
-  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+  return R;
 }
 
 // Triangular shred: grid points (2i + 1)·cw, (2k + 1)·ch column by column; the last row of
 // centres may lie below the picture so that the bottom edge is reached.
-VX_EFFECT(TriangularShred) {
+VX_REGION_STYLE(TriangularShred) {
   const int32_t cw = W / 10 + 1, ch = H / 10 + 1;
   const int32_t dx = MulDiv(cw, Progress, 50), dy = MulDiv(ch, Progress, 50);
   TRegion R;
@@ -97,7 +89,7 @@ VX_EFFECT(TriangularShred) {
       AddTriangle(R, x - dx, y - dy, x, y + dy, x + dx, y - dy);
     }
   }
-  ClipAndCopy(Screen, Picture, W, H, std::move(R));  // no region (W <= 0) draws nothing
+  return R;  // no region (W <= 0) draws nothing
 }
 
 }  // namespace vx

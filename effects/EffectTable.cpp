@@ -104,6 +104,42 @@ VX_EFFECT(UnevenShredFromBottomAndVertMiddle);
 VX_EFFECT(UnevenShredFromTopAndVertMiddle);
 VX_EFFECT(UnevenShredFromCentre);
 VX_EFFECT(UnevenShredToCentre);
+VX_COMPOSE(CurvedRevealFromLeftInOnePass);
+VX_COMPOSE(CurvedRevealFromRightInOnePass);
+VX_COMPOSE(CurvedRevealFromTopInOnePass);
+VX_COMPOSE(CurvedRevealFromBottomInOnePass);
+VX_COMPOSE(CurvedRevealFromTopLeftInOnePass);
+VX_COMPOSE(CurvedRevealFromTopRightInOnePass);
+VX_COMPOSE(CurvedRevealFromBottomLeftInOnePass);
+VX_COMPOSE(CurvedRevealFromBottomRightInOnePass);
+VX_COMPOSE(BarsInFromRightInOnePass);
+VX_COMPOSE(BarsInFromLeftInOnePass);
+VX_COMPOSE(BarsLeftThenRightInOnePass);
+VX_COMPOSE(BarsRightThenLeftInOnePass);
+VX_COMPOSE(BarsFromBothSidesInOnePass);
+VX_COMPOSE(BarsFromBottomInOnePass);
+VX_COMPOSE(BarsFromTopInOnePass);
+VX_COMPOSE(BarsTopThenBottomInOnePass);
+VX_COMPOSE(BarsBottomThenTopInOnePass);
+VX_COMPOSE(BarsFromTopAndBottomInOnePass);
+VX_COMPOSE(UnevenShredFromRightInOnePass);
+VX_COMPOSE(UnevenShredFromLeftInOnePass);
+VX_COMPOSE(UnevenShredOutFromMiddleHorizInOnePass);
+VX_COMPOSE(UnevenShredInToMiddleHorizInOnePass);
+VX_COMPOSE(UnevenShredFromBottomInOnePass);
+VX_COMPOSE(UnevenShredFromTopInOnePass);
+VX_COMPOSE(UnevenShredFromHorizonInOnePass);
+VX_COMPOSE(UnevenShredInToHorizonInOnePass);
+VX_COMPOSE(UnevenShredFromBottomAndRightInOnePass);
+VX_COMPOSE(UnevenShredFromTopAndRightInOnePass);
+VX_COMPOSE(UnevenShredFromBottomAndLeftInOnePass);
+VX_COMPOSE(UnevenShredFromTopAndLeftInOnePass);
+VX_COMPOSE(UnevenShredFromHorizAndRightInOnePass);
+VX_COMPOSE(UnevenShredFromHorizAndLeftInOnePass);
+VX_COMPOSE(UnevenShredFromBottomAndVertMiddleInOnePass);
+VX_COMPOSE(UnevenShredFromTopAndVertMiddleInOnePass);
+VX_COMPOSE(UnevenShredFromCentreInOnePass);
+VX_COMPOSE(UnevenShredToCentreInOnePass);
 
 // Elliptic, criss-cross, diagonal and starburst styles, 84–99 and 110–118.
 VX_EFFECT(EllipticRevealOutFromCentre);
@@ -131,6 +167,31 @@ VX_EFFECT(DiagonalSweepFromTopLeftBottomRightClockwise);
 VX_EFFECT(StarburstClockwiseFromCenter);
 VX_EFFECT(StarburstAnticlockwiseFromCenter);
 VX_EFFECT(TriangularShred);
+VX_COMPOSE(RevealDiagonalFromTopLeftInOnePass);
+VX_COMPOSE(RevealDiagonalFromTopRightInOnePass);
+VX_COMPOSE(RevealDiagonalFromBottomLeftInOnePass);
+VX_COMPOSE(RevealDiagonalFromBottomRightInOnePass);
+VX_COMPOSE(DiagonalSweepFromTopLeftBottomRightAnticlockwiseInOnePass);
+VX_COMPOSE(DiagonalSweepFromTopLeftBottomRightClockwiseInOnePass);
+VX_COMPOSE(StarburstClockwiseFromCenterInOnePass);
+VX_COMPOSE(StarburstAnticlockwiseFromCenterInOnePass);
+VX_COMPOSE(TriangularShredInOnePass);
+VX_COMPOSE(EllipticRevealOutFromCentreInOnePass);
+VX_COMPOSE(EllipticRevealInToCentreInOnePass);
+VX_COMPOSE(CrissCrossRevealFromBottomRightInOnePass);
+VX_COMPOSE(CrissCrossRevealFromTopRightInOnePass);
+VX_COMPOSE(CrissCrossRevealFromBottomLeftInOnePass);
+VX_COMPOSE(CrissCrossRevealFromTopLeftInOnePass);
+VX_COMPOSE(CrissCrossRevealBounceFromTopLeftInOnePass);
+VX_COMPOSE(CrissCrossRevealBounceFromBottomLeftInOnePass);
+VX_COMPOSE(CrissCrossRevealBounceFromTopRightInOnePass);
+VX_COMPOSE(CrissCrossRevealBounceFromBottomRightInOnePass);
+VX_COMPOSE(CrissCrossRevealFromRightTopAndBottomInOnePass);
+VX_COMPOSE(CrissCrossRevealFromLeftTopAndBottomInOnePass);
+VX_COMPOSE(CrissCrossRevealFromLeftRightAndBottomInOnePass);
+VX_COMPOSE(CrissCrossRevealFromLeftRightAndTopInOnePass);
+VX_COMPOSE(CrissCrossRevealFromTopLeftRightAndBottomInOnePass);
+VX_COMPOSE(CrissCrossRevealFromBottomLeftTopRightInOnePass);
 
 // Polygon reveals: V, bow tie, diagonal cross, zigzag, diamond and diagonal box, 154–167.
 VX_EFFECT(RevealVFromLeft);
@@ -147,6 +208,20 @@ VX_EFFECT(DiamondShred);
 VX_EFFECT(RevealDiamondOutFromCentre);
 VX_EFFECT(RevealDiamondInToCentre);
 VX_EFFECT(DiagonalBoxOut);
+VX_COMPOSE(RevealVFromLeftInOnePass);
+VX_COMPOSE(RevealVFromRightInOnePass);
+VX_COMPOSE(RevealVFromTopInOnePass);
+VX_COMPOSE(RevealVFromBottomInOnePass);
+VX_COMPOSE(BowTieHorizontalInOnePass);
+VX_COMPOSE(BowTieVerticalInOnePass);
+VX_COMPOSE(DiagonalCrossInInOnePass);
+VX_COMPOSE(DiagonalCrossOutInOnePass);
+VX_COMPOSE(ZigzagHorizontalInOnePass);
+VX_COMPOSE(ZigzagVerticalInOnePass);
+VX_COMPOSE(DiamondShredInOnePass);
+VX_COMPOSE(RevealDiamondOutFromCentreInOnePass);
+VX_COMPOSE(RevealDiamondInToCentreInOnePass);
+VX_COMPOSE(DiagonalBoxOutInOnePass);
 
 // Random bars: whole rows or columns in an order fixed for the transition, 170–171.
 VX_EFFECT(RandomBarsHorizontal);
@@ -165,6 +240,11 @@ VX_EFFECT(Dissolve);
 VX_EFFECT(ChannelMix);
 VX_COMPOSE(FadeInOnePass);
 VX_COMPOSE(ChannelMixInOnePass);
+VX_COMPOSE(SpeckleAppearFromRightInOnePass);
+VX_COMPOSE(SpeckleAppearFromLeftInOnePass);
+VX_COMPOSE(SpeckleAppearFromBottomInOnePass);
+VX_COMPOSE(SpeckleAppearFromTopInOnePass);
+VX_COMPOSE(RandomSquaresAppearInOnePass);
 
 // Pivot and push styles, 120–123 and 129–136.
 VX_EFFECT(PivotFromTopLeft);
@@ -199,6 +279,23 @@ VX_EFFECT(RotationalRectangle);
 VX_EFFECT(RotationalStar);
 VX_EFFECT(SpiralRectangle);
 VX_EFFECT(CircularShred);
+VX_COMPOSE(BlindVerticallyInOnePass);
+VX_COMPOSE(BlindHorizontallyInOnePass);
+VX_COMPOSE(UnevenBlindFromLeftInOnePass);
+VX_COMPOSE(UnevenBlindFromRightInOnePass);
+VX_COMPOSE(UnevenBlindFromTopInOnePass);
+VX_COMPOSE(UnevenBlindFromBottomInOnePass);
+VX_COMPOSE(RectangularShredInOnePass);
+VX_COMPOSE(SweepClockwiseInOnePass);
+VX_COMPOSE(SweepAnticlockwiseInOnePass);
+VX_COMPOSE(RectanglesFromLeftToRightInOnePass);
+VX_COMPOSE(RectanglesFromRightToLeftInOnePass);
+VX_COMPOSE(RectanglesFromTopToBottomInOnePass);
+VX_COMPOSE(RectanglesFromBottomToTopInOnePass);
+VX_COMPOSE(RotationalRectangleInOnePass);
+VX_COMPOSE(RotationalStarInOnePass);
+VX_COMPOSE(SpiralRectangleInOnePass);
+VX_COMPOSE(CircularShredInOnePass);
 
 // clang-format off
 const std::array<TEffect, kStyleCount> Effects = {{
@@ -259,77 +356,77 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Quarters Reveal in to middle", QuartersRevealInToMiddle},  // 55
     {"Quarters Expand to middle", QuartersExpandToMiddle},  // 56
     {"Quarters Slide in to middle", QuartersSlideInToMiddle},  // 57
-    {"Curved Reveal from left", CurvedRevealFromLeft},  // 58
-    {"Curved Reveal from right", CurvedRevealFromRight},  // 59
-    {"Bars in from right", BarsInFromRight},  // 60
-    {"Bars in from left", BarsInFromLeft},  // 61
-    {"Bars left then right", BarsLeftThenRight},  // 62
-    {"Bars right then left", BarsRightThenLeft},  // 63
-    {"Bars from both sides", BarsFromBothSides},  // 64
-    {"Uneven shred from right", UnevenShredFromRight},  // 65
-    {"Uneven shred from left", UnevenShredFromLeft},  // 66
-    {"Uneven shred out from middle (horiz)", UnevenShredOutFromMiddleHoriz},  // 67
-    {"Uneven shred in to middle (horiz)", UnevenShredInToMiddleHoriz},  // 68
-    {"Curved Reveal from top", CurvedRevealFromTop},  // 69
-    {"Curved Reveal from bottom", CurvedRevealFromBottom},  // 70
-    {"Bars from bottom", BarsFromBottom},  // 71
-    {"Bars from top", BarsFromTop},  // 72
-    {"Bars top then bottom", BarsTopThenBottom},  // 73
-    {"Bars bottom then top", BarsBottomThenTop},  // 74
-    {"Bars from top and bottom", BarsFromTopAndBottom},  // 75
-    {"Unven shred from bottom", UnevenShredFromBottom},  // 76
-    {"Uneven shred from top", UnevenShredFromTop},  // 77
-    {"Uneven shred from horizon", UnevenShredFromHorizon},  // 78
-    {"Uneven shred in to horizon", UnevenShredInToHorizon},  // 79
-    {"Curved reveal from top left", CurvedRevealFromTopLeft},  // 80
-    {"Curved reveal from top right", CurvedRevealFromTopRight},  // 81
-    {"Curved reveal from bottom left", CurvedRevealFromBottomLeft},  // 82
-    {"Curved reveal from bottom right", CurvedRevealFromBottomRight},  // 83
-    {"Elliptic reveal out from centre", EllipticRevealOutFromCentre},  // 84
-    {"Elliptic reveal in to centre", EllipticRevealInToCentre},  // 85
-    {"Criss Cross reveal from bottom right", CrissCrossRevealFromBottomRight},  // 86
-    {"Criss Cross reveal from top right", CrissCrossRevealFromTopRight},  // 87
-    {"Criss Cross reveal from bottom left", CrissCrossRevealFromBottomLeft},  // 88
-    {"Criss Cross reveal from top left", CrissCrossRevealFromTopLeft},  // 89
-    {"Criss Cross reveal bounce from top left", CrissCrossRevealBounceFromTopLeft},  // 90
-    {"Criss Cross reveal bounce from bottom left", CrissCrossRevealBounceFromBottomLeft},  // 91
-    {"Criss Cross reveal bounce from top right", CrissCrossRevealBounceFromTopRight},  // 92
-    {"Criss Cross reveal bounce from bottom right", CrissCrossRevealBounceFromBottomRight},  // 93
-    {"Criss Cross reveal from right top and bottom", CrissCrossRevealFromRightTopAndBottom},  // 94
-    {"Criss Cross reveal from left top and bottom", CrissCrossRevealFromLeftTopAndBottom},  // 95
-    {"Criss Cross reveal from left right and bottom", CrissCrossRevealFromLeftRightAndBottom},  // 96
-    {"Criss Cross reveal from left right and top", CrissCrossRevealFromLeftRightAndTop},  // 97
-    {"Criss Cross reveal from top left right and bottom", CrissCrossRevealFromTopLeftRightAndBottom},  // 98
-    {"Criss Cross reveal from bottom left top right", CrissCrossRevealFromBottomLeftTopRight},  // 99
-    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight},  // 100
-    {"Uneven shred from top and right", UnevenShredFromTopAndRight},  // 101
-    {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft},  // 102
-    {"Uneven shred from top and left", UnevenShredFromTopAndLeft},  // 103
-    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight},  // 104
-    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft},  // 105
-    {"Uneven shred from bottom and vert middle", UnevenShredFromBottomAndVertMiddle},  // 106
-    {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle},  // 107
-    {"Uneven shred from centre", UnevenShredFromCentre},  // 108
-    {"Uneven shred to centre", UnevenShredToCentre},  // 109
-    {"Reveal diagonal from top left", RevealDiagonalFromTopLeft},  // 110
-    {"Reveal diagonal from top right", RevealDiagonalFromTopRight},  // 111
-    {"Reveal diagonal from bottom left", RevealDiagonalFromBottomLeft},  // 112
-    {"Reveal diagonal from bottom right", RevealDiagonalFromBottomRight},  // 113
-    {"Diagonal sweep from top left bottom right anticlockwise", DiagonalSweepFromTopLeftBottomRightAnticlockwise},  // 114
-    {"Diagonal sweep from top left bottom right clockwise", DiagonalSweepFromTopLeftBottomRightClockwise},  // 115
-    {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
-    {"Starburst anticlockwise from center", StarburstAnticlockwiseFromCenter},  // 117
-    {"Triangular shred", TriangularShred},  // 118
+    {"Curved Reveal from left", CurvedRevealFromLeft, CurvedRevealFromLeftInOnePass},  // 58
+    {"Curved Reveal from right", CurvedRevealFromRight, CurvedRevealFromRightInOnePass},  // 59
+    {"Bars in from right", BarsInFromRight, BarsInFromRightInOnePass},  // 60
+    {"Bars in from left", BarsInFromLeft, BarsInFromLeftInOnePass},  // 61
+    {"Bars left then right", BarsLeftThenRight, BarsLeftThenRightInOnePass},  // 62
+    {"Bars right then left", BarsRightThenLeft, BarsRightThenLeftInOnePass},  // 63
+    {"Bars from both sides", BarsFromBothSides, BarsFromBothSidesInOnePass},  // 64
+    {"Uneven shred from right", UnevenShredFromRight, UnevenShredFromRightInOnePass},  // 65
+    {"Uneven shred from left", UnevenShredFromLeft, UnevenShredFromLeftInOnePass},  // 66
+    {"Uneven shred out from middle (horiz)", UnevenShredOutFromMiddleHoriz, UnevenShredOutFromMiddleHorizInOnePass},  // 67
+    {"Uneven shred in to middle (horiz)", UnevenShredInToMiddleHoriz, UnevenShredInToMiddleHorizInOnePass},  // 68
+    {"Curved Reveal from top", CurvedRevealFromTop, CurvedRevealFromTopInOnePass},  // 69
+    {"Curved Reveal from bottom", CurvedRevealFromBottom, CurvedRevealFromBottomInOnePass},  // 70
+    {"Bars from bottom", BarsFromBottom, BarsFromBottomInOnePass},  // 71
+    {"Bars from top", BarsFromTop, BarsFromTopInOnePass},  // 72
+    {"Bars top then bottom", BarsTopThenBottom, BarsTopThenBottomInOnePass},  // 73
+    {"Bars bottom then top", BarsBottomThenTop, BarsBottomThenTopInOnePass},  // 74
+    {"Bars from top and bottom", BarsFromTopAndBottom, BarsFromTopAndBottomInOnePass},  // 75
+    {"Unven shred from bottom", UnevenShredFromBottom, UnevenShredFromBottomInOnePass},  // 76
+    {"Uneven shred from top", UnevenShredFromTop, UnevenShredFromTopInOnePass},  // 77
+    {"Uneven shred from horizon", UnevenShredFromHorizon, UnevenShredFromHorizonInOnePass},  // 78
+    {"Uneven shred in to horizon", UnevenShredInToHorizon, UnevenShredInToHorizonInOnePass},  // 79
+    {"Curved reveal from top left", CurvedRevealFromTopLeft, CurvedRevealFromTopLeftInOnePass},  // 80
+    {"Curved reveal from top right", CurvedRevealFromTopRight, CurvedRevealFromTopRightInOnePass},  // 81
+    {"Curved reveal from bottom left", CurvedRevealFromBottomLeft, CurvedRevealFromBottomLeftInOnePass},  // 82
+    {"Curved reveal from bottom right", CurvedRevealFromBottomRight, CurvedRevealFromBottomRightInOnePass},  // 83
+    {"Elliptic reveal out from centre", EllipticRevealOutFromCentre, EllipticRevealOutFromCentreInOnePass},  // 84
+    {"Elliptic reveal in to centre", EllipticRevealInToCentre, EllipticRevealInToCentreInOnePass},  // 85
+    {"Criss Cross reveal from bottom right", CrissCrossRevealFromBottomRight, CrissCrossRevealFromBottomRightInOnePass},  // 86
+    {"Criss Cross reveal from top right", CrissCrossRevealFromTopRight, CrissCrossRevealFromTopRightInOnePass},  // 87
+    {"Criss Cross reveal from bottom left", CrissCrossRevealFromBottomLeft, CrissCrossRevealFromBottomLeftInOnePass},  // 88
+    {"Criss Cross reveal from top left", CrissCrossRevealFromTopLeft, CrissCrossRevealFromTopLeftInOnePass},  // 89
+    {"Criss Cross reveal bounce from top left", CrissCrossRevealBounceFromTopLeft, CrissCrossRevealBounceFromTopLeftInOnePass},  // 90
+    {"Criss Cross reveal bounce from bottom left", CrissCrossRevealBounceFromBottomLeft, CrissCrossRevealBounceFromBottomLeftInOnePass},  // 91
+    {"Criss Cross reveal bounce from top right", CrissCrossRevealBounceFromTopRight, CrissCrossRevealBounceFromTopRightInOnePass},  // 92
+    {"Criss Cross reveal bounce from bottom right", CrissCrossRevealBounceFromBottomRight, CrissCrossRevealBounceFromBottomRightInOnePass},  // 93
+    {"Criss Cross reveal from right top and bottom", CrissCrossRevealFromRightTopAndBottom, CrissCrossRevealFromRightTopAndBottomInOnePass},  // 94
+    {"Criss Cross reveal from left top and bottom", CrissCrossRevealFromLeftTopAndBottom, CrissCrossRevealFromLeftTopAndBottomInOnePass},  // 95
+    {"Criss Cross reveal from left right and bottom", CrissCrossRevealFromLeftRightAndBottom, CrissCrossRevealFromLeftRightAndBottomInOnePass},  // 96
+    {"Criss Cross reveal from left right and top", CrissCrossRevealFromLeftRightAndTop, CrissCrossRevealFromLeftRightAndTopInOnePass},  // 97
+    {"Criss Cross reveal from top left right and bottom", CrissCrossRevealFromTopLeftRightAndBottom, CrissCrossRevealFromTopLeftRightAndBottomInOnePass},  // 98
+    {"Criss Cross reveal from bottom left top right", CrissCrossRevealFromBottomLeftTopRight, CrissCrossRevealFromBottomLeftTopRightInOnePass},  // 99
+    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight, UnevenShredFromBottomAndRightInOnePass},  // 100
+    {"Uneven shred from top and right", UnevenShredFromTopAndRight, UnevenShredFromTopAndRightInOnePass},  // 101
+    {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft, UnevenShredFromBottomAndLeftInOnePass},  // 102
+    {"Uneven shred from top and left", UnevenShredFromTopAndLeft, UnevenShredFromTopAndLeftInOnePass},  // 103
+    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight, UnevenShredFromHorizAndRightInOnePass},  // 104
+    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft, UnevenShredFromHorizAndLeftInOnePass},  // 105
+    {"Uneven shred from bottom and vert middle", UnevenShredFromBottomAndVertMiddle, UnevenShredFromBottomAndVertMiddleInOnePass},  // 106
+    {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle, UnevenShredFromTopAndVertMiddleInOnePass},  // 107
+    {"Uneven shred from centre", UnevenShredFromCentre, UnevenShredFromCentreInOnePass},  // 108
+    {"Uneven shred to centre", UnevenShredToCentre, UnevenShredToCentreInOnePass},  // 109
+    {"Reveal diagonal from top left", RevealDiagonalFromTopLeft, RevealDiagonalFromTopLeftInOnePass},  // 110
+    {"Reveal diagonal from top right", RevealDiagonalFromTopRight, RevealDiagonalFromTopRightInOnePass},  // 111
+    {"Reveal diagonal from bottom left", RevealDiagonalFromBottomLeft, RevealDiagonalFromBottomLeftInOnePass},  // 112
+    {"Reveal diagonal from bottom right", RevealDiagonalFromBottomRight, RevealDiagonalFromBottomRightInOnePass},  // 113
+    {"Diagonal sweep from top left bottom right anticlockwise", DiagonalSweepFromTopLeftBottomRightAnticlockwise, DiagonalSweepFromTopLeftBottomRightAnticlockwiseInOnePass},  // 114
+    {"Diagonal sweep from top left bottom right clockwise", DiagonalSweepFromTopLeftBottomRightClockwise, DiagonalSweepFromTopLeftBottomRightClockwiseInOnePass},  // 115
+    {"Starburst clockwise from center", StarburstClockwiseFromCenter, StarburstClockwiseFromCenterInOnePass},  // 116
+    {"Starburst anticlockwise from center", StarburstAnticlockwiseFromCenter, StarburstAnticlockwiseFromCenterInOnePass},  // 117
+    {"Triangular shred", TriangularShred, TriangularShredInOnePass},  // 118
     {"Fade", Fade, FadeInOnePass},  // 119
     {"Pivot from top left", PivotFromTopLeft},  // 120
     {"Pivot from bottom left", PivotFromBottomLeft},  // 121
     {"Pivot from top right", PivotFromTopRight},  // 122
     {"Pivot from bottom right", PivotFromBottomRight},  // 123
-    {"Speckle appear from right", SpeckleAppearFromRight},  // 124
-    {"Speckle appear from left", SpeckleAppearFromLeft},  // 125
-    {"Speckle appear from bottom", SpeckleAppearFromBottom},  // 126
-    {"Speckle appear from top", SpeckleAppearFromTop},  // 127
-    {"Random squares appear", RandomSquaresAppear},  // 128
+    {"Speckle appear from right", SpeckleAppearFromRight, SpeckleAppearFromRightInOnePass},  // 124
+    {"Speckle appear from left", SpeckleAppearFromLeft, SpeckleAppearFromLeftInOnePass},  // 125
+    {"Speckle appear from bottom", SpeckleAppearFromBottom, SpeckleAppearFromBottomInOnePass},  // 126
+    {"Speckle appear from top", SpeckleAppearFromTop, SpeckleAppearFromTopInOnePass},  // 127
+    {"Random squares appear", RandomSquaresAppear, RandomSquaresAppearInOnePass},  // 128
     {"Push right", PushRight},  // 129
     {"Push left", PushLeft},  // 130
     {"Push and squeeze right", PushAndSqueezeRight},  // 131
@@ -338,37 +435,37 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Push up", PushUp},  // 134
     {"Push and sqeeze down", PushAndSqueezeDown},  // 135
     {"Push and sqeeze up", PushAndSqueezeUp},  // 136
-    {"Blind vertically", BlindVertically},  // 137
-    {"Blind horizontally", BlindHorizontally},  // 138
-    {"Uneven blind from left", UnevenBlindFromLeft},  // 139
-    {"Uneven blind from right", UnevenBlindFromRight},  // 140
-    {"Uneven blind from top", UnevenBlindFromTop},  // 141
-    {"Uneven blind from bottom", UnevenBlindFromBottom},  // 142
-    {"Rectangular shred", RectangularShred},  // 143
-    {"Sweep clockwise", SweepClockwise},  // 144
-    {"Sweep anticlockwise", SweepAnticlockwise},  // 145
-    {"Rectangles apear from left and disapear to right", RectanglesFromLeftToRight},  // 146
-    {"Rectangles apear from right and disapear to left", RectanglesFromRightToLeft},  // 147
-    {"Rectangles apear from up and disapear to bottom", RectanglesFromTopToBottom},  // 148
-    {"Rectangles apear from bottom and disapear to up", RectanglesFromBottomToTop},  // 149
-    {"Rotational rectangle in center", RotationalRectangle},  // 150
-    {"Rotational star in center", RotationalStar},  // 151
-    {"Spiral rectangle", SpiralRectangle},  // 152
-    {"Circular shred", CircularShred},  // 153
-    {"Reveal V from left", RevealVFromLeft},  // 154
-    {"Reveal V from right", RevealVFromRight},  // 155
-    {"Reveal V from top", RevealVFromTop},  // 156
-    {"Reveal V from bottom", RevealVFromBottom},  // 157
-    {"Bow Tie Horizontal", BowTieHorizontal},  // 158
-    {"Bow Tie Vertical", BowTieVertical},  // 159
-    {"Diagonal Cross In", DiagonalCrossIn},  // 160
-    {"Diagonal Cross Out", DiagonalCrossOut},  // 161
-    {"Zigzag Horizontal", ZigzagHorizontal},  // 162
-    {"Zigzag Vertical", ZigzagVertical},  // 163
-    {"Diamond shred", DiamondShred},  // 164
-    {"Reveal diamond out from centre", RevealDiamondOutFromCentre},  // 165
-    {"Reveal diamond in to centre", RevealDiamondInToCentre},  // 166
-    {"Diagonal Box Out", DiagonalBoxOut},  // 167
+    {"Blind vertically", BlindVertically, BlindVerticallyInOnePass},  // 137
+    {"Blind horizontally", BlindHorizontally, BlindHorizontallyInOnePass},  // 138
+    {"Uneven blind from left", UnevenBlindFromLeft, UnevenBlindFromLeftInOnePass},  // 139
+    {"Uneven blind from right", UnevenBlindFromRight, UnevenBlindFromRightInOnePass},  // 140
+    {"Uneven blind from top", UnevenBlindFromTop, UnevenBlindFromTopInOnePass},  // 141
+    {"Uneven blind from bottom", UnevenBlindFromBottom, UnevenBlindFromBottomInOnePass},  // 142
+    {"Rectangular shred", RectangularShred, RectangularShredInOnePass},  // 143
+    {"Sweep clockwise", SweepClockwise, SweepClockwiseInOnePass},  // 144
+    {"Sweep anticlockwise", SweepAnticlockwise, SweepAnticlockwiseInOnePass},  // 145
+    {"Rectangles apear from left and disapear to right", RectanglesFromLeftToRight, RectanglesFromLeftToRightInOnePass},  // 146
+    {"Rectangles apear from right and disapear to left", RectanglesFromRightToLeft, RectanglesFromRightToLeftInOnePass},  // 147
+    {"Rectangles apear from up and disapear to bottom", RectanglesFromTopToBottom, RectanglesFromTopToBottomInOnePass},  // 148
+    {"Rectangles apear from bottom and disapear to up", RectanglesFromBottomToTop, RectanglesFromBottomToTopInOnePass},  // 149
+    {"Rotational rectangle in center", RotationalRectangle, RotationalRectangleInOnePass},  // 150
+    {"Rotational star in center", RotationalStar, RotationalStarInOnePass},  // 151
+    {"Spiral rectangle", SpiralRectangle, SpiralRectangleInOnePass},  // 152
+    {"Circular shred", CircularShred, CircularShredInOnePass},  // 153
+    {"Reveal V from left", RevealVFromLeft, RevealVFromLeftInOnePass},  // 154
+    {"Reveal V from right", RevealVFromRight, RevealVFromRightInOnePass},  // 155
+    {"Reveal V from top", RevealVFromTop, RevealVFromTopInOnePass},  // 156
+    {"Reveal V from bottom", RevealVFromBottom, RevealVFromBottomInOnePass},  // 157
+    {"Bow Tie Horizontal", BowTieHorizontal, BowTieHorizontalInOnePass},  // 158
+    {"Bow Tie Vertical", BowTieVertical, BowTieVerticalInOnePass},  // 159
+    {"Diagonal Cross In", DiagonalCrossIn, DiagonalCrossInInOnePass},  // 160
+    {"Diagonal Cross Out", DiagonalCrossOut, DiagonalCrossOutInOnePass},  // 161
+    {"Zigzag Horizontal", ZigzagHorizontal, ZigzagHorizontalInOnePass},  // 162
+    {"Zigzag Vertical", ZigzagVertical, ZigzagVerticalInOnePass},  // 163
+    {"Diamond shred", DiamondShred, DiamondShredInOnePass},  // 164
+    {"Reveal diamond out from centre", RevealDiamondOutFromCentre, RevealDiamondOutFromCentreInOnePass},  // 165
+    {"Reveal diamond in to centre", RevealDiamondInToCentre, RevealDiamondInToCentreInOnePass},  // 166
+    {"Diagonal Box Out", DiagonalBoxOut, DiagonalBoxOutInOnePass},  // 167
     {"Pixelate", Pixelate},  // 168
     {"Dissolve", Dissolve},  // 169
     {"Random Bars Horizontal", RandomBarsHorizontal},  // 170

@@ -5,21 +5,17 @@
 // each side, so only a tenth stays straight: growing out of the centre, or cut out of the
 // whole picture and shrinking into the centre. The criss-cross reveals are row bars and
 // column bars at once; one of them keeps only where two bar patterns overlap.
-#include "effects/ClipAndCopy.h"
 #include "effects/RegionBuilders.h"
-#include "effects/Styles.h"
-
-#include <utility>
+#include "effects/RegionStyle.h"
 
 namespace vx {
 
-VX_EFFECT(EllipticRevealOutFromCentre) {
+VX_REGION_STYLE(EllipticRevealOutFromCentre) {
   const int32_t cx = W / 2, cy = H / 2;
-  ClipAndCopy(Screen, Picture, W, H,
-              CreateRoundRectRgn(cx - X, cy - Y, cx + X, cy + Y, (9 * X) / 5, (9 * Y) / 5));
+  return CreateRoundRectRgn(cx - X, cy - Y, cx + X, cy + Y, (9 * X) / 5, (9 * Y) / 5);
 }
 
-VX_EFFECT(EllipticRevealInToCentre) {
+VX_REGION_STYLE(EllipticRevealInToCentre) {
   const int32_t cx = W / 2, cy = H / 2;
   TRegion R = CreateRectRgn(0, 0, W, H);
   // The hole is 2·(2cx − X) × 2·(2cy − Y). On an odd size X (Y) can pass 2cx (2cy) in the
@@ -30,12 +26,12 @@ VX_EFFECT(EllipticRevealInToCentre) {
                                          (9 * (H - Y)) / 5);
     CombineRgn(R, R, E, RGN_XOR);
   }  // E is deleted as soon as it is merged
-  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+  return R;
 }
 
-#define VX_CRISS_CROSS(name, ex, ey, kx, ky)                                 \
-  VX_EFFECT(name) {                                                          \
-    ClipAndCopy(Screen, Picture, W, H, CreateBarsRgn(ex, ey, W, H, kx, ky)); \
+#define VX_CRISS_CROSS(name, ex, ey, kx, ky)    \
+  VX_REGION_STYLE(name) {                       \
+    return CreateBarsRgn(ex, ey, W, H, kx, ky); \
   }
 
 // Kinds 1, 2, 4 and 5 take twice the progress so that the second wave comes in during the
@@ -57,13 +53,13 @@ VX_CRISS_CROSS(CrissCrossRevealFromLeftRightAndTop, X, Y, 3, 2)
 VX_CRISS_CROSS(CrissCrossRevealFromTopLeftRightAndBottom, X, Y, 3, 3)
 
 // Only where the bars coming from the bottom right overlap those coming from the top left.
-VX_EFFECT(CrissCrossRevealFromBottomLeftTopRight) {
+VX_REGION_STYLE(CrissCrossRevealFromBottomLeftTopRight) {
   TRegion R = CreateBarsRgn(2 * X, 2 * Y, W, H, 1, 1);
   {
     const TRegion R2 = CreateBarsRgn(2 * X, 2 * Y, W, H, 2, 2);
     CombineRgn(R, R, R2, RGN_AND);
   }
-  ClipAndCopy(Screen, Picture, W, H, std::move(R));
+  return R;
 }
 
 }  // namespace vx

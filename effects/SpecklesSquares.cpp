@@ -2,10 +2,9 @@
 // frame, and the random squares, chosen once per transition.
 #include <algorithm>
 
-#include "effects/ClipAndCopy.h"
 #include "effects/ComplexRegion.h"
 #include "effects/RegionBuilders.h"
-#include "effects/Styles.h"
+#include "effects/RegionStyle.h"
 #include "raster/Random.h"
 
 namespace vx {
@@ -23,20 +22,20 @@ TComplexRegion& CellList() {
 }  // namespace
 
 // A solid band from one edge, preceded by speckles from the shared generator.
-VX_EFFECT(SpeckleAppearFromRight) {
-  ClipAndCopy(Screen, Picture, W, H, CreateSpeckleRgn(X, 0, W, H, 1, 0));
+VX_REGION_STYLE(SpeckleAppearFromRight) {
+  return CreateSpeckleRgn(X, 0, W, H, 1, 0);
 }
-VX_EFFECT(SpeckleAppearFromLeft) {
-  ClipAndCopy(Screen, Picture, W, H, CreateSpeckleRgn(X, 0, W, H, 2, 0));
+VX_REGION_STYLE(SpeckleAppearFromLeft) {
+  return CreateSpeckleRgn(X, 0, W, H, 2, 0);
 }
-VX_EFFECT(SpeckleAppearFromBottom) {
-  ClipAndCopy(Screen, Picture, W, H, CreateSpeckleRgn(0, Y, W, H, 0, 1));
+VX_REGION_STYLE(SpeckleAppearFromBottom) {
+  return CreateSpeckleRgn(0, Y, W, H, 0, 1);
 }
-VX_EFFECT(SpeckleAppearFromTop) {
-  ClipAndCopy(Screen, Picture, W, H, CreateSpeckleRgn(0, Y, W, H, 0, 2));
+VX_REGION_STYLE(SpeckleAppearFromTop) {
+  return CreateSpeckleRgn(0, Y, W, H, 0, 2);
 }
 
-VX_EFFECT(RandomSquaresAppear) {
+VX_REGION_STYLE(RandomSquaresAppear) {
   // One number per cell, columns left to right and each column top to bottom, from the
   // sequence of this transition's picture: a cell shows from the first frame whose
   // progress exceeds its number on.
@@ -47,8 +46,8 @@ VX_EFFECT(RandomSquaresAppear) {
     for (int64_t top = 0; top < H; top += cell)
       if (choices.Random(100) < Progress)
         cells.AddRect(int32_t(left), int32_t(top), int32_t(left + cell), int32_t(top + cell));
-  // No cell chosen gives no region, and ClipAndCopy then draws nothing.
-  ClipAndCopy(Screen, Picture, W, H, cells.CreateRegion());
+  // No cell chosen gives no region, which draws nothing.
+  return cells.CreateRegion();
 }
 
 }  // namespace vx

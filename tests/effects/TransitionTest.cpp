@@ -44,6 +44,12 @@ class TRecordingHooks final : public TFrameHooks {
   bool FBefore;
 };
 
+// A value no pixel of the unique fixtures has, in every pixel.
+void FillJunk(TBitmap& b) {
+  for (int32_t y = 0; y < b.Height(); ++y)
+    for (int32_t x = 0; x < b.Width(); ++x) b.SetPixel(x, y, 0xDEADBEEF);
+}
+
 // A transition between two pictures whose every pixel has its own value.
 void PrepareUnique(TTransition& t, int32_t W, int32_t H) {
   t.Prepare(W, H);
@@ -52,8 +58,10 @@ void PrepareUnique(TTransition& t, int32_t W, int32_t H) {
 }
 
 TEST(Transition, EveryStyleMakesTheSameFrameWithAndWithoutAHookThatSeesTheOldFrame) {
-  // Odd sizes, wide and tall: every style, also the one-pass ones, at both ends and between.
-  const std::pair<int32_t, int32_t> sizes[] = {{37, 23}, {9, 41}};
+  // Odd sizes, wide and tall, down to a single pixel, a single row and a single column:
+  // every style, also the one-pass ones, at both ends and between.
+  const std::pair<int32_t, int32_t> sizes[] = {{37, 23}, {9, 41}, {1, 1}, {2, 1},
+                                               {1, 64},  {97, 3}, {3, 2}};
   const uint8_t progresses[] = {0, 1, 2, 33, 50, 67, 98, 99, 100};
   for (auto [W, H] : sizes) {
     TTransition t;
@@ -67,19 +75,28 @@ TEST(Transition, EveryStyleMakesTheSameFrameWithAndWithoutAHookThatSeesTheOldFra
                      << "style " << style << ", " << W << "x" << H << ", progress " << int(p));
         // Some styles draw from the shared generator: each way starts from one seed.
         TRecordingHooks seeing(true), blind(false);
+        // Each way starts from a screen of junk, so a pixel it does not write shows, and
+        // draws as many numbers as the others.
         SetRandSeed(0x5EED);
         t.Compose(p, &seeing);
         const TImage copied(t.Screen());
+        const uint32_t drawn = GetRandSeed();
+        FillJunk(t.Screen());
         SetRandSeed(0x5EED);
         t.Compose(p, &blind);
         ASSERT_TRUE(SameImage(copied, t.Screen()));
+        EXPECT_EQ(GetRandSeed(), drawn);
+        FillJunk(t.Screen());
         SetRandSeed(0x5EED);
         t.Compose(p);
         ASSERT_TRUE(SameImage(copied, t.Screen()));
+        EXPECT_EQ(GetRandSeed(), drawn);
         // The same bytes as the frame of bitmaps held elsewhere.
+        FillJunk(screen);
         SetRandSeed(0x5EED);
         ComposeFrame(style, screen, t.OldFrame(), t.Picture(), p);
         ASSERT_TRUE(SameImage(copied, screen));
+        EXPECT_EQ(GetRandSeed(), drawn);
         // The hook that sees the old frame saw it, the one that does not was not called.
         ASSERT_FALSE(seeing.Calls.empty());
         EXPECT_EQ(seeing.Calls.front(), "before");

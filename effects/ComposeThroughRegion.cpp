@@ -1,0 +1,67 @@
+#include "effects/ComposeThroughRegion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+namespace vx {
+
+namespace {
+
+// Copies n pixels. Short runs, which narrow pieces of a region make by the thousand, are
+// cheaper copied in place than through a library call.
+inline void CopyRun(TPixel* __restrict d, const TPixel* __restrict s, int32_t n) {
+  if (n < 16) {
+    for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+  } else {
+    std::memcpy(d, s, size_t(n) * sizeof(TPixel));
+  }
+}
+
+// Rows top … bottom − 1 of the old frame, whole: a bitmap's rows follow one another in
+// memory, so that is one copy.
+void CopyOldRows(TBitmap& Screen, const TBitmap& OldFrame, int32_t W, int32_t top,
+                 int32_t bottom) {
+  if (top < bottom)
+    std::memcpy(Screen.ScanLine(top), OldFrame.ScanLine(top),
+                size_t(bottom - top) * size_t(W) * sizeof(TPixel));
+}
+
+}  // namespace
+
+void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap& Picture,
+                          int32_t W, int32_t H, const TRegion& Region) {
+  if (W <= 0 || H <= 0) return;
+  // The boxes lie in bands, top to bottom: each band a run of boxes with one top and one
+  // bottom, sorted left to right and apart from one another.
+  const std::span<const pixman_box32_t> boxes = Region.Boxes();
+  const size_t n = boxes.size();
+  size_t i = 0;
+  while (i < n && boxes[i].y2 <= 0) ++i;
+  int32_t y = 0;
+  while (i < n && boxes[i].y1 < H) {
+    const int32_t bandTop = boxes[i].y1;
+    size_t end = i + 1;
+    while (end < n && boxes[end].y1 == bandTop) ++end;
+    const int32_t top = std::max(bandTop, 0), bottom = std::min(boxes[i].y2, H);
+    CopyOldRows(Screen, OldFrame, W, y, top);
+    for (y = top; y < bottom; ++y) {
+      TPixel* d = Screen.ScanLine(y);
+      const TPixel* o = OldFrame.ScanLine(y);
+      const TPixel* p = Picture.ScanLine(y);
+      int32_t x = 0;
+      for (size_t k = i; k < end && boxes[k].x1 < W; ++k) {
+        const int32_t l = std::max(boxes[k].x1, 0), r = std::min(boxes[k].x2, W);
+        if (l >= r) continue;
+        CopyRun(d + x, o + x, l - x);
+        CopyRun(d + l, p + l, r - l);
+        x = r;
+      }
+      CopyRun(d + x, o + x, W - x);
+    }
+    i = end;
+  }
+  CopyOldRows(Screen, OldFrame, W, y, H);
+}
+
+}  // namespace vx
