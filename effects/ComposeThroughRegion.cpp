@@ -20,8 +20,7 @@ inline void CopyRun(TPixel* __restrict d, const TPixel* __restrict s, int32_t n)
 
 // Rows top … bottom − 1 of the old frame, whole: a bitmap's rows follow one another in
 // memory, so that is one copy.
-void CopyOldRows(TBitmap& Screen, const TBitmap& OldFrame, int32_t W, int32_t top,
-                 int32_t bottom) {
+void CopyOldRows(TBitmap& Screen, const TBitmap& OldFrame, int32_t W, int32_t top, int32_t bottom) {
   if (top < bottom)
     std::memcpy(Screen.ScanLine(top), OldFrame.ScanLine(top),
                 size_t(bottom - top) * size_t(W) * sizeof(TPixel));

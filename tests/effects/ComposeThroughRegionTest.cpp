@@ -38,7 +38,8 @@ TRegion Rects(std::vector<TRect> rects) {
 const TRegionCase kRegions[] = {
     {"no region", [](int32_t, int32_t) { return TRegion(); }},
     {"empty", [](int32_t, int32_t) { return TRegion::MakeEmpty(); }},
-    {"one rectangle", [](int32_t W, int32_t H) { return CreateRectRgn(W / 4, H / 3, W - 2, H - 1); }},
+    {"one rectangle",
+     [](int32_t W, int32_t H) { return CreateRectRgn(W / 4, H / 3, W - 2, H - 1); }},
     {"whole picture", [](int32_t W, int32_t H) { return CreateRectRgn(0, 0, W, H); }},
     {"beyond every edge", [](int32_t W, int32_t H) { return CreateRectRgn(-5, -7, W + 3, H + 9); }},
     {"wholly outside",
