@@ -226,6 +226,8 @@ VX_COMPOSE(DiagonalBoxOutInOnePass);
 // Random bars: whole rows or columns in an order fixed for the transition, 170–171.
 VX_EFFECT(RandomBarsHorizontal);
 VX_EFFECT(RandomBarsVertical);
+VX_COMPOSE(RandomBarsHorizontalInOnePass);
+VX_COMPOSE(RandomBarsVerticalInOnePass);
 
 // Pixel arithmetic and random pieces: fade, speckles, random squares, pixelate, dissolve
 // and channel mix, 119, 124–128, 168, 169 and 172.
@@ -468,8 +470,8 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Diagonal Box Out", DiagonalBoxOut, DiagonalBoxOutInOnePass},  // 167
     {"Pixelate", Pixelate},  // 168
     {"Dissolve", Dissolve},  // 169
-    {"Random Bars Horizontal", RandomBarsHorizontal},  // 170
-    {"Random Bars Vertical", RandomBarsVertical},  // 171
+    {"Random Bars Horizontal", RandomBarsHorizontal, RandomBarsHorizontalInOnePass},  // 170
+    {"Random Bars Vertical", RandomBarsVertical, RandomBarsVerticalInOnePass},  // 171
     {"Channel Mix", ChannelMix, ChannelMixInOnePass},  // 172
 }};
 // clang-format on

@@ -19,16 +19,19 @@ namespace {
 
 // One word per column, all ones for a column that shows the new picture; kept from frame to
 // frame so that a frame allocates nothing once the first one has grown it.
-std::vector<TPixel>& ColumnMask(int32_t W) {
+const TPixel* ColumnMask(const TBitmap& Picture, int32_t W, uint8_t Progress) {
   thread_local std::vector<TPixel> mask;
   if (mask.size() < size_t(W)) mask.resize(size_t(W));
-  return mask;
+  TRandomSequence numbers(Picture.Handle());
+  for (int32_t x = 0; x < W; ++x) mask[size_t(x)] = numbers.Random(100) < Progress ? ~TPixel(0) : 0;
+  return mask.data();
 }
 
-// dst := src where the mask is set; a select the compiler turns into vector code.
-VX_VECTOR_CLONES void SelectRow(TPixel* __restrict dst, const TPixel* __restrict src,
+// dst := src where the mask is set, old elsewhere; a select the compiler turns into vector
+// code. dst may be old itself.
+VX_VECTOR_CLONES void SelectRow(TPixel* dst, const TPixel* old, const TPixel* __restrict src,
                                 const TPixel* __restrict mask, int32_t n) {
-  for (int32_t x = 0; x < n; ++x) dst[x] = (src[x] & mask[x]) | (dst[x] & ~mask[x]);
+  for (int32_t x = 0; x < n; ++x) dst[x] = (src[x] & mask[x]) | (old[x] & ~mask[x]);
 }
 
 }  // namespace
@@ -42,11 +45,25 @@ VX_EFFECT(RandomBarsHorizontal) {
 }
 
 VX_EFFECT(RandomBarsVertical) {
-  TRandomSequence numbers(Picture.Handle());
-  std::vector<TPixel>& mask = ColumnMask(W);
-  for (int32_t x = 0; x < W; ++x) mask[size_t(x)] = numbers.Random(100) < Progress ? ~TPixel(0) : 0;
+  const TPixel* mask = ColumnMask(Picture, W, Progress);
   for (int32_t y = H - 1; y >= 0; --y)
-    SelectRow(Screen.ScanLine(y), Picture.ScanLine(y), mask.data(), W);
+    SelectRow(Screen.ScanLine(y), Screen.ScanLine(y), Picture.ScanLine(y), mask, W);
+}
+
+// The same frames in one pass: every row or column taken from the picture or from the old
+// frame, by the same numbers.
+VX_COMPOSE(RandomBarsHorizontalInOnePass) {
+  TRandomSequence numbers(Picture.Handle());
+  const size_t rowBytes = size_t(W) * sizeof(TPixel);
+  for (int32_t y = H - 1; y >= 0; --y)
+    std::memcpy(Screen.ScanLine(y),
+                (numbers.Random(100) < Progress ? Picture : OldFrame).ScanLine(y), rowBytes);
+}
+
+VX_COMPOSE(RandomBarsVerticalInOnePass) {
+  const TPixel* mask = ColumnMask(Picture, W, Progress);
+  for (int32_t y = H - 1; y >= 0; --y)
+    SelectRow(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
 }
 
 }  // namespace vx
