@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
+
+#include "effects/PixelRoutines.h"
 
 namespace vx {
 
@@ -26,6 +29,20 @@ void CopyOldRows(TBitmap& Screen, const TBitmap& OldFrame, int32_t W, int32_t to
                 size_t(bottom - top) * size_t(W) * sizeof(TPixel));
 }
 
+// A band of this many pieces or more, and at least kMaskRows tall, is copied by a select
+// through a mask of its columns: one vector loop a row costs less than two library calls a
+// piece once a band has many narrow pieces (blinds, bars, grids).
+constexpr size_t kMaskPieces = 8;
+constexpr int32_t kMaskRows = 4;
+
+// The column mask, one per thread and kept from frame to frame, so that a frame allocates
+// nothing once the first one has grown it.
+TPixel* ColumnMask(int32_t W) {
+  thread_local std::vector<TPixel> mask;
+  if (mask.size() < size_t(W)) mask.resize(size_t(W));
+  return mask.data();
+}
+
 }  // namespace
 
 void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap& Picture,
@@ -44,6 +61,18 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
     while (end < n && boxes[end].y1 == bandTop) ++end;
     const int32_t top = std::max(bandTop, 0), bottom = std::min(boxes[i].y2, H);
     CopyOldRows(Screen, OldFrame, W, y, top);
+    if (end - i >= kMaskPieces && bottom - top >= kMaskRows) {
+      TPixel* mask = ColumnMask(W);
+      std::fill(mask, mask + W, TPixel(0));
+      for (size_t k = i; k < end && boxes[k].x1 < W; ++k) {
+        const int32_t l = std::max(boxes[k].x1, 0), r = std::min(boxes[k].x2, W);
+        if (l < r) std::fill(mask + l, mask + r, ~TPixel(0));
+      }
+      for (y = top; y < bottom; ++y)
+        SelectPixels(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
+      i = end;
+      continue;
+    }
     for (y = top; y < bottom; ++y) {
       TPixel* d = Screen.ScanLine(y);
       const TPixel* o = OldFrame.ScanLine(y);

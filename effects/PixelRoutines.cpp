@@ -245,6 +245,11 @@ void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, 
   }
 }
 
+VX_VECTOR_CLONES void SelectPixels(TPixel* dst, const TPixel* old, const TPixel* __restrict src,
+                                   const TPixel* __restrict mask, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) dst[i] = (src[i] & mask[i]) | (old[i] & ~mask[i]);
+}
+
 void RotatePoints(std::span<TPoint> Points, int32_t CX, int32_t CY, long double Angle) {
   const long double s = std::sin(Angle), c = std::cos(Angle);
   for (TPoint& p : Points) {

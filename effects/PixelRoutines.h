@@ -1,6 +1,6 @@
 // Pixel and point routines shared by several families of styles: brightness ramps across
-// a band of columns or rows, a partial blend of one rectangle, a fixed-point rotation of a
-// whole bitmap and the rotation of a point list.
+// a band of columns or rows, a partial blend of one rectangle, a select of pixels through a
+// mask, a fixed-point rotation of a whole bitmap and the rotation of a point list.
 //
 // The pixel routines change red, green and blue only; the reserved byte of every pixel
 // stays as it was. Bands and rectangles are cut to the bitmaps, so a band that reaches
@@ -40,6 +40,10 @@ void BlendRect(TBitmap& Dest, const TBitmap& Source, int32_t Percent, int32_t Le
 // pixels whose source lies outside Source keep their value; the others take the whole
 // Source pixel, reserved byte included. Both bitmaps normally have one size.
 void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, long double Angle);
+
+// dst[i] := src[i] where mask[i] is all ones, old[i] where it is 0, for i < n: a select
+// that runs as vector code. dst may be old itself; src and mask overlap neither.
+void SelectPixels(TPixel* dst, const TPixel* old, const TPixel* src, const TPixel* mask, int32_t n);
 
 // Turns every point about (CX, CY) by Angle (radians), rounding to the nearest integer with
 // halves to even. With y growing downward a positive angle turns clockwise on the display.

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/PixelRoutines.h"
 #include "effects/Styles.h"
 #include "raster/Random.h"
-#include "raster/Vectorize.h"
 
 namespace vx {
 
@@ -27,13 +27,6 @@ const TPixel* ColumnMask(const TBitmap& Picture, int32_t W, uint8_t Progress) {
   return mask.data();
 }
 
-// dst := src where the mask is set, old elsewhere; a select the compiler turns into vector
-// code. dst may be old itself.
-VX_VECTOR_CLONES void SelectRow(TPixel* dst, const TPixel* old, const TPixel* __restrict src,
-                                const TPixel* __restrict mask, int32_t n) {
-  for (int32_t x = 0; x < n; ++x) dst[x] = (src[x] & mask[x]) | (old[x] & ~mask[x]);
-}
-
 }  // namespace
 
 VX_EFFECT(RandomBarsHorizontal) {
@@ -47,7 +40,7 @@ VX_EFFECT(RandomBarsHorizontal) {
 VX_EFFECT(RandomBarsVertical) {
   const TPixel* mask = ColumnMask(Picture, W, Progress);
   for (int32_t y = H - 1; y >= 0; --y)
-    SelectRow(Screen.ScanLine(y), Screen.ScanLine(y), Picture.ScanLine(y), mask, W);
+    SelectPixels(Screen.ScanLine(y), Screen.ScanLine(y), Picture.ScanLine(y), mask, W);
 }
 
 // The same frames in one pass: every row or column taken from the picture or from the old
@@ -63,7 +56,7 @@ VX_COMPOSE(RandomBarsHorizontalInOnePass) {
 VX_COMPOSE(RandomBarsVerticalInOnePass) {
   const TPixel* mask = ColumnMask(Picture, W, Progress);
   for (int32_t y = H - 1; y >= 0; --y)
-    SelectRow(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
+    SelectPixels(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
 }
 
 }  // namespace vx

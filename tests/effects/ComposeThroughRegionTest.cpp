@@ -33,8 +33,9 @@ TRegion Rects(std::vector<TRect> rects) {
 }
 
 // Regions with the shapes the band walk must get right: none, nothing, one piece, many bands
-// of many pieces (narrow ones copied in place, wide ones by the library), gaps between bands,
-// pieces beyond every edge and pieces wholly outside.
+// of many pieces (narrow ones copied in place, wide ones by the library, tall bands of many
+// pieces through a column mask), gaps between bands, pieces beyond every edge and pieces
+// wholly outside.
 const TRegionCase kRegions[] = {
     {"no region", [](int32_t, int32_t) { return TRegion(); }},
     {"empty", [](int32_t, int32_t) { return TRegion::MakeEmpty(); }},
@@ -58,6 +59,13 @@ const TRegionCase kRegions[] = {
        for (int32_t y = -1; y < H + 2; y += 3)
          for (int32_t x = -2 + y % 4; x < W + 2; x += 5) rects.push_back({x, y, x + 2, y + 2});
        rects.push_back({W / 3, H / 2, W + 7, H / 2 + 1});  // a wide piece past the right edge
+       return Rects(rects);
+     }},
+    {"tall bands of many narrow pieces",
+     [](int32_t W, int32_t H) {
+       std::vector<TRect> rects;
+       for (int32_t x = -3; x < W + 2; x += 4) rects.push_back({x, 1, x + 2, H - 1});
+       for (int32_t x = -1; x < W; x += 3) rects.push_back({x, H - 1, x + 1, H + 6});
        return Rects(rects);
      }},
     {"bands with gaps between",
