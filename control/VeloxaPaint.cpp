@@ -18,6 +18,7 @@
 #include "control/CustomVeloxa.h"
 #include "control/DrawTiled.h"
 #include "raster/MulDiv.h"
+#include "raster/OpaqueRow.h"
 #include "raster/Raster.h"
 #include "runtime/Application.h"
 #include "runtime/QtTypes.h"
@@ -351,7 +352,7 @@ void CopyOpaque(QPainter& painter, QImage& target, const QPoint& offset, const T
     for (int y = 0; y < r.height(); ++y) {
       auto* d = reinterpret_cast<uint32_t*>(bits + (r.top() + y) * stride) + r.left();
       const TPixel* s = frame.ScanLine(sy + y) + sx;
-      for (int x = 0; x < r.width(); ++x) d[x] = s[x] | 0xFF000000u;
+      CopyRowOpaque(d, s, r.width());
     }
   };
   if (clip.isEmpty()) {

@@ -134,7 +134,7 @@ TEST(DirectPaint, APartialPaintAtAnOffsetWritesOnlyItsRegion) {
         uint32_t expected = kUntouched;
         if (region.contains(at))
           expected = 0xFF000000u | ((InDisplay(c, at.x(), at.y()) ? frame.At(at.x(), at.y())
-                                                                    : surface.Pixel(at.x(), at.y())) &
+                                                                  : surface.Pixel(at.x(), at.y())) &
                                     0xFFFFFFu);
         wrong += target.pixel(x, y) != expected ? 1 : 0;
       }
