@@ -8,15 +8,18 @@
 // inside Start; and this widget, which holds the properties, lays out and paints the
 // display, and presents the frames the transition finished (FrameHandOff.h).
 //
-// The control draws every pixel it shows into a surface bitmap of its client size; Qt only
-// presents that surface (on a screen with more device pixels than logical ones, the display
-// rectangle is drawn from the frame at the device's resolution). Properties, Start, Stop and Clear
-// belong to the GUI thread; during a threaded transition the frames are composed on the timer
-// thread and handed to the GUI thread, which paints them.
+// The control draws every pixel it shows into a surface bitmap of its client size, and Qt
+// presents that surface, except for the display rectangle where it shows the frame at the
+// frame's own size (drawn straight from the frame; the surface catches up when read) or on
+// a screen with more device pixels than logical ones (drawn from the frame at the device's
+// resolution). Properties, Start, Stop and Clear belong to the GUI thread; during a
+// threaded transition the frames are composed on the timer thread and handed to the GUI
+// thread, which paints them.
 #pragma once
 
 #include <QWidget>
 
+class QImage;
 class QPainter;
 class QRegion;
 
@@ -95,7 +98,7 @@ class TCustomVeloxa : public QWidget {
 
   // What the control shows, pixel for pixel, at its client size. Read it on the GUI thread;
   // a frame finished on the timer thread is in it once the GUI thread has taken it.
-  const TBitmap& Surface() const { return FSurface; }
+  const TBitmap& Surface() const;
   // Where the frame is shown, in client coordinates.
   TRect DisplayRect() const { return FDisplayRect; }
 
@@ -257,10 +260,13 @@ class TCustomVeloxa : public QWidget {
   void CalcDisplayRect();
   void PaintOldFrameBackground();
   void SyncSurfaceSize();
+  bool ShowsFrameAsIs(const TBitmap& frame) const;
   void TakeFinishedFrame();
+  void CatchUpSurface() const;
   void UpdateSurface();
   void RequestPresent();
   void PresentFrame();
+  bool PaintAroundFrame(QPainter& painter, const QImage& surface, const QRegion& region);
   void PaintDeviceDisplay(QPainter& painter, const QRegion& region);
   void RequestAutoSize();
 
@@ -309,7 +315,10 @@ class TCustomVeloxa : public QWidget {
   TRect FDisplayRect;
   TRect FPictureRect;
   bool FOldFromBackground = false;
-  TBitmap FSurface;
+  // Where the display rectangle shows the frame at its own size, paints take it from the
+  // hand-off, and the surface's copy of it (FSurfaceBehind) catches up only when read.
+  mutable TBitmap FSurface;
+  mutable bool FSurfaceBehind = false;
   TRegion FInvalid;
   uint32_t FSurfaceSerial = 0;
   TPresentClock::time_point FSurfaceComposedAt;

@@ -8,13 +8,17 @@
 #include <QRectF>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "control/CustomVeloxa.h"
 #include "control/DrawTiled.h"
 #include "raster/MulDiv.h"
+#include "raster/OpaqueRow.h"
 #include "raster/Raster.h"
 #include "runtime/Application.h"
 #include "runtime/QtTypes.h"
@@ -25,6 +29,8 @@ namespace vx {
 // Layout
 
 void TCustomVeloxa::CalcDisplayRect() {
+  // The surface's display rectangle is about to move: bring it up to date where it was.
+  CatchUpSurface();
   // The area inside the frame. A client too small for its frame leaves no area rather than
   // one of negative size, which a stretch would turn into a mirrored picture.
   const int32_t CW = std::max(width() - 2 * FFrameWidth, 0);
@@ -177,13 +183,25 @@ void TCustomVeloxa::SyncSurfaceSize() {
   update();
 }
 
+bool TCustomVeloxa::ShowsFrameAsIs(const TBitmap& frame) const {
+  return !FPictureRect.IsEmpty() && !frame.Empty() && frame.Width() == FDisplayRect.Width() &&
+         frame.Height() == FDisplayRect.Height();
+}
+
 void TCustomVeloxa::TakeFinishedFrame() {
   const TRect& D = FDisplayRect;
   const bool took = FHandOff.TakeNew(
       [&](const TBitmap& frame, uint32_t serial, TPresentClock::time_point composedAt) {
-        if (!frame.Empty())
-          StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
-                     frame.Height(), SRCCOPY);
+        // A frame shown at its own size is painted straight from the hand-off; copying it
+        // into the surface first would double the memory traffic of every frame.
+        if (ShowsFrameAsIs(frame)) {
+          FSurfaceBehind = true;
+        } else {
+          if (!frame.Empty())
+            StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
+                       frame.Height(), SRCCOPY);
+          FSurfaceBehind = false;
+        }
         FSurfaceSerial = serial;
         FSurfaceComposedAt = composedAt;
       });
@@ -194,6 +212,26 @@ void TCustomVeloxa::TakeFinishedFrame() {
   }
 }
 
+void TCustomVeloxa::CatchUpSurface() const {
+  if (!FSurfaceBehind) return;
+  FSurfaceBehind = false;
+  const TRect& D = FDisplayRect;
+  // Read from within a paint of the surface (a PaintBackground of a derived class), the
+  // surface may be clipped to the area painted: the whole display rectangle catches up.
+  TSaveDC save(FSurface.Canvas());
+  SelectClipRgn(FSurface, nullptr);
+  FHandOff.Read([&](const TBitmap& frame) {
+    if (!frame.Empty())
+      StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
+                 frame.Height(), SRCCOPY);
+  });
+}
+
+const TBitmap& TCustomVeloxa::Surface() const {
+  CatchUpSurface();
+  return FSurface;
+}
+
 void TCustomVeloxa::UpdateSurface() {
   if (FInvalid.IsNull() || FInvalid.IsEmpty()) return;
   TRegion area = std::move(FInvalid);
@@ -202,13 +240,26 @@ void TCustomVeloxa::UpdateSurface() {
   if (!FPictureRect.IsEmpty() && box.Left >= D.Left && box.Top >= D.Top && box.Right <= D.Right &&
       box.Bottom <= D.Bottom) {
     // Inside the display rectangle, which is what frame updates ask for: one stretch of the
-    // display buffer, no frame and no background.
+    // display buffer, no frame and no background; none at all where paints take the frame
+    // as it is.
     FHandOff.Read([&](const TBitmap& frame) {
+      if (ShowsFrameAsIs(frame)) {
+        FSurfaceBehind = true;
+        return;
+      }
       StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
                  frame.Height(), SRCCOPY);
+      FSurfaceBehind = false;
     });
     return;
   }
+  // Repainting all of the display rectangle brings it up to date; part of it leaves the
+  // rest behind.
+  const TRect shown = IntersectRect(D, ClientRect());
+  const pixman_box32_t inside{shown.Left, shown.Top, shown.Right, shown.Bottom};
+  if (shown.IsEmpty() ||
+      pixman_region32_contains_rectangle(area.Native(), &inside) == PIXMAN_REGION_IN)
+    FSurfaceBehind = false;
   TSaveDC save(FSurface.Canvas());
   SelectClipRgn(FSurface, area);
   PaintDisplay(FSurface.Canvas());
@@ -246,31 +297,151 @@ void TCustomVeloxa::hideEvent(QHideEvent* e) {
   FHandOff.SetVisible(false);
 }
 
+namespace {
+
+// Calls f for the parts of r outside `hole`: r itself, or up to four bands around the hole.
+template <class F>
+void ForEachOutside(const QRect& r, const QRect& hole, F&& f) {
+  const QRect in = r & hole;
+  if (in.isEmpty()) {
+    f(r);
+    return;
+  }
+  const QRect bands[] = {QRect(r.left(), r.top(), r.width(), in.top() - r.top()),
+                         QRect(r.left(), in.bottom() + 1, r.width(), r.bottom() - in.bottom()),
+                         QRect(r.left(), in.top(), in.left() - r.left(), in.height()),
+                         QRect(in.right() + 1, in.top(), r.right() - in.right(), in.height())};
+  for (const QRect& band : bands)
+    if (!band.isEmpty()) f(band);
+}
+
+// The image the painter paints on, when pixels may be written into it directly: 32 bits
+// a pixel, one device pixel a logical one, reached by a whole-pixel shift (`offset`), as
+// the window's buffer is under X11 and Wayland.
+QImage* WritableTarget(QPainter& painter, QPoint& offset) {
+  QPaintDevice* device = painter.paintEngine()->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_RGB32)
+    return nullptr;
+  const QTransform& t = painter.deviceTransform();
+  if (image->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate ||
+      t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()) || painter.hasClipping() ||
+      painter.opacity() != 1.0)
+    return nullptr;
+  offset = QPoint(int(t.dx()), int(t.dy()));
+  return image;
+}
+
+// Copies `from` of the frame to `at` on the target, every pixel made opaque on the way:
+// our reserved byte is no alpha, but the window's buffer would take it for one. Only the
+// painter's system clip is written, as a paint through the painter would be.
+void CopyOpaque(QPainter& painter, QImage& target, const QPoint& offset, const TBitmap& frame,
+                const QRect& from, const QPoint& at) {
+  const QRegion clip = painter.paintEngine()->systemClip();
+  QRect area = QRect(at + offset, from.size()) & target.rect();
+  auto copy = [&](const QRect& r) {
+    // The image is the painter's own target, in use: written through constBits, so that
+    // it is not detached from the window's buffer.
+    uchar* bits = const_cast<uchar*>(std::as_const(target).constBits());
+    const qsizetype stride = target.bytesPerLine();
+    const int sx = from.left() + r.left() - (at.x() + offset.x());
+    const int sy = from.top() + r.top() - (at.y() + offset.y());
+    for (int y = 0; y < r.height(); ++y) {
+      auto* d = reinterpret_cast<uint32_t*>(bits + (r.top() + y) * stride) + r.left();
+      const TPixel* s = frame.ScanLine(sy + y) + sx;
+      CopyRowOpaque(d, s, r.width());
+    }
+  };
+  if (clip.isEmpty()) {
+    if (!area.isEmpty()) copy(area);
+    return;
+  }
+  for (const QRect& c : clip) {
+    const QRect r = c & area;
+    if (!r.isEmpty()) copy(r);
+  }
+}
+
+}  // namespace
+
 void TCustomVeloxa::paintEvent(QPaintEvent* e) {
   Guarded([&] {
     SyncSurfaceSize();
     TakeFinishedFrame();
     UpdateSurface();
     if (FSurface.Empty()) return;
+    const QRegion& region = e->region();
     // The surface as it lies in memory: Format_RGB32 has the same byte order, so Qt draws
     // it without a conversion.
     const QImage image = BitmapImage(std::as_const(FSurface));
     QPainter painter(this);
-    for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), image, r);
-    PaintDeviceDisplay(painter, e->region());
+    const bool frameWritten = FSurfaceBehind && PaintAroundFrame(painter, image, region);
+    if (!FSurfaceBehind)
+      for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+    PaintDeviceDisplay(painter, region);
     // Qt copies a Format_RGB32 image as it is, our reserved byte included, and takes that
-    // byte for opaque. Into a buffer with an alpha channel (every window under Wayland)
-    // that byte becomes the pixel's alpha: make the painted pixels opaque again, keeping
-    // their colours (black beneath a pixel adds nothing to it).
+    // byte for opaque. Into a buffer with an alpha channel (every window under Wayland, and
+    // Qt's own buffer under X11) that byte becomes the pixel's alpha: make the painted
+    // pixels opaque again, keeping their colours (black beneath a pixel adds nothing to it).
+    // The frame written straight into the buffer is opaque already.
     const QPaintDevice* target = painter.paintEngine()->paintDevice();
     if (target == nullptr || target->devType() != QInternal::Image ||
         static_cast<const QImage*>(target)->hasAlphaChannel()) {
       painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-      for (const QRect& r : e->region()) painter.fillRect(r, Qt::black);
+      const QRect hole = frameWritten ? ToQRect(FDisplayRect) : QRect();
+      for (const QRect& r : region)
+        ForEachOutside(r, hole, [&](const QRect& part) { painter.fillRect(part, Qt::black); });
     }
-    if (FSurfaceSerial != 0 && e->region().intersects(ToQRect(FDisplayRect)))
+    if (FSurfaceSerial != 0 && region.intersects(ToQRect(FDisplayRect)))
       FPresentCounters.FramePainted(FSurfaceSerial, FSurfaceComposedAt);
   });
+}
+
+bool TCustomVeloxa::PaintAroundFrame(QPainter& painter, const QImage& surface,
+                                     const QRegion& region) {
+  // The display rectangle straight from the frame, everything around it from the surface.
+  // Where PaintDeviceDisplay draws the display rectangle at the device's resolution, it is
+  // left to that. True when the frame was written into the painter's image directly.
+  const QPaintDevice* device = painter.device();
+  const bool deviceDraws = device != nullptr && device->devicePixelRatioF() != 1.0;
+  const QRect D = ToQRect(FDisplayRect);
+  auto fromSurface = [&](const QRect& r) { painter.drawImage(r.topLeft(), surface, r); };
+  bool written = false;
+  FHandOff.Read([&](const TBitmap& frame) {
+    if (!ShowsFrameAsIs(frame)) {
+      // The layout no longer shows the frame as it is: the surface catches up here.
+      const TRect& T = FDisplayRect;
+      if (!frame.Empty())
+        StretchBlt(FSurface, T.Left, T.Top, T.Width(), T.Height(), frame, 0, 0, frame.Width(),
+                   frame.Height(), SRCCOPY);
+      FSurfaceBehind = false;
+      for (const QRect& r : region) fromSurface(r);
+      return;
+    }
+    for (const QRect& r : region) ForEachOutside(r, D, fromSurface);
+    if (deviceDraws) return;
+    QPoint offset;
+    if (QImage* target = WritableTarget(painter, offset)) {
+      // One pass from the frame into the window's buffer, instead of a copy and a second
+      // pass that makes the pixels opaque.
+      for (const QRect& r : region) {
+        const QRect in = r & D;
+        if (!in.isEmpty())
+          CopyOpaque(painter, *target, offset, frame, in.translated(-D.topLeft()), in.topLeft());
+      }
+      written = true;
+      return;
+    }
+    const QImage image = BitmapImage(frame);
+    for (const QRect& r : region) {
+      const QRect in = r & D;
+      if (!in.isEmpty()) painter.drawImage(in.topLeft(), image, in.translated(-D.topLeft()));
+    }
+  });
+  return written;
 }
 
 void TCustomVeloxa::PaintDeviceDisplay(QPainter& painter, const QRegion& region) {

@@ -41,6 +41,40 @@ VX_EFFECT(UnrollFromTop);
 VX_EFFECT(UnrollFromBottom);
 VX_EFFECT(BuildUpFromBottom);
 VX_EFFECT(BuildUpFromTop);
+VX_COMPOSE(ExpandFromRightInOnePass);
+VX_COMPOSE(ExpandFromLeftInOnePass);
+VX_COMPOSE(SlideInFromRightInOnePass);
+VX_COMPOSE(SlideInFromLeftInOnePass);
+VX_COMPOSE(RevealFromLeftInOnePass);
+VX_COMPOSE(RevealFromRightInOnePass);
+VX_COMPOSE(ExpandInFromRightInOnePass);
+VX_COMPOSE(ExpandInFromLeftInOnePass);
+VX_COMPOSE(ExpandInToMiddleInOnePass);
+VX_COMPOSE(ExpandOutFromMiddleInOnePass);
+VX_COMPOSE(RevealOutFromMiddleInOnePass);
+VX_COMPOSE(RevealInFromSidesInOnePass);
+VX_COMPOSE(ExpandInFromSidesInOnePass);
+VX_COMPOSE(UnrollFromLeftInOnePass);
+VX_COMPOSE(UnrollFromRightInOnePass);
+VX_COMPOSE(BuildUpFromRightInOnePass);
+VX_COMPOSE(BuildUpFromLeftInOnePass);
+VX_COMPOSE(ExpandFromBottomInOnePass);
+VX_COMPOSE(ExpandFromTopInOnePass);
+VX_COMPOSE(SlideInFromBottomInOnePass);
+VX_COMPOSE(SlideInFromTopInOnePass);
+VX_COMPOSE(RevealFromTopInOnePass);
+VX_COMPOSE(RevealFromBottomInOnePass);
+VX_COMPOSE(ExpandInFromBottomInOnePass);
+VX_COMPOSE(ExpandInFromTopInOnePass);
+VX_COMPOSE(ExpandInToMiddleHorizInOnePass);
+VX_COMPOSE(ExpandOutFromMiddleHorizInOnePass);
+VX_COMPOSE(RevealFromMiddleHorizInOnePass);
+VX_COMPOSE(SlideInFromTopBottomInOnePass);
+VX_COMPOSE(ExpandInFromTopBottomInOnePass);
+VX_COMPOSE(UnrollFromTopInOnePass);
+VX_COMPOSE(UnrollFromBottomInOnePass);
+VX_COMPOSE(BuildUpFromBottomInOnePass);
+VX_COMPOSE(BuildUpFromTopInOnePass);
 
 // Corner and centre styles, 35–57.
 VX_EFFECT(ExpandFromBottomRight);
@@ -66,6 +100,29 @@ VX_EFFECT(RevealInToCentre);
 VX_EFFECT(QuartersRevealInToMiddle);
 VX_EFFECT(QuartersExpandToMiddle);
 VX_EFFECT(QuartersSlideInToMiddle);
+VX_COMPOSE(ExpandFromBottomRightInOnePass);
+VX_COMPOSE(ExpandFromTopRightInOnePass);
+VX_COMPOSE(ExpandFromTopLeftInOnePass);
+VX_COMPOSE(ExpandFromBottomLeftInOnePass);
+VX_COMPOSE(SlideInFromBottomRightInOnePass);
+VX_COMPOSE(SlideInFromTopRightInOnePass);
+VX_COMPOSE(SlideInFromTopLeftInOnePass);
+VX_COMPOSE(SlideInFromBottomLeftInOnePass);
+VX_COMPOSE(RevealFromTopLeftInOnePass);
+VX_COMPOSE(RevealFromBottomLeftInOnePass);
+VX_COMPOSE(RevealFromBottomRightInOnePass);
+VX_COMPOSE(RevealFromTopRightInOnePass);
+VX_COMPOSE(AppearAndContractToTopLeftInOnePass);
+VX_COMPOSE(AppearAndContractToBottomLeftInOnePass);
+VX_COMPOSE(AppearAndContractToBottomRightInOnePass);
+VX_COMPOSE(AppearAndContractToTopRightInOnePass);
+VX_COMPOSE(AppearAndContractToMiddleInOnePass);
+VX_COMPOSE(ExpandOutFromCentreInOnePass);
+VX_COMPOSE(RevealOutFromCentreInOnePass);
+VX_COMPOSE(RevealInToCentreInOnePass);
+VX_COMPOSE(QuartersRevealInToMiddleInOnePass);
+VX_COMPOSE(QuartersExpandToMiddleInOnePass);
+VX_COMPOSE(QuartersSlideInToMiddleInOnePass);
 
 // Curved reveals, bars and uneven shreds, 58–83 and 100–109.
 VX_EFFECT(CurvedRevealFromLeft);
@@ -261,6 +318,14 @@ VX_EFFECT(PushDown);
 VX_EFFECT(PushUp);
 VX_EFFECT(PushAndSqueezeDown);
 VX_EFFECT(PushAndSqueezeUp);
+VX_COMPOSE(PushRightInOnePass);
+VX_COMPOSE(PushLeftInOnePass);
+VX_COMPOSE(PushAndSqueezeRightInOnePass);
+VX_COMPOSE(PushAndSqueezeLeftInOnePass);
+VX_COMPOSE(PushDownInOnePass);
+VX_COMPOSE(PushUpInOnePass);
+VX_COMPOSE(PushAndSqueezeDownInOnePass);
+VX_COMPOSE(PushAndSqueezeUpInOnePass);
 
 // Blinds, rectangular shred, sweeps, travelling rectangles, rotation, spiral and circular
 // shred, 137–153.
@@ -301,63 +366,63 @@ VX_COMPOSE(CircularShredInOnePass);
 
 // clang-format off
 const std::array<TEffect, kStyleCount> Effects = {{
-    {"Expand from right", ExpandFromRight},  // 1
-    {"Expand from left", ExpandFromLeft},  // 2
-    {"Slide in from right", SlideInFromRight},  // 3
-    {"Slide in from left", SlideInFromLeft},  // 4
-    {"Reveal from left", RevealFromLeft},  // 5
-    {"Reveal from right", RevealFromRight},  // 6
-    {"Expand in from right", ExpandInFromRight},  // 7
-    {"Expand in from left", ExpandInFromLeft},  // 8
-    {"Expand in to middle", ExpandInToMiddle},  // 9
-    {"Expand out from middle", ExpandOutFromMiddle},  // 10
-    {"Reveal out from middle", RevealOutFromMiddle},  // 11
-    {"Reveal in from sides", RevealInFromSides},  // 12
-    {"Expand in from sides", ExpandInFromSides},  // 13
-    {"Unroll from left", UnrollFromLeft},  // 14
-    {"Unroll from right", UnrollFromRight},  // 15
-    {"Build up from right", BuildUpFromRight},  // 16
-    {"Build up from left", BuildUpFromLeft},  // 17
-    {"Expand from bottom", ExpandFromBottom},  // 18
-    {"Expand from top", ExpandFromTop},  // 19
-    {"Slide in from bottom", SlideInFromBottom},  // 20
-    {"Slide in from top", SlideInFromTop},  // 21
-    {"Reveal from top", RevealFromTop},  // 22
-    {"Reveal from bottom", RevealFromBottom},  // 23
-    {"Expand in from bottom", ExpandInFromBottom},  // 24
-    {"Expand in from top", ExpandInFromTop},  // 25
-    {"Expand in to middle (horiz)", ExpandInToMiddleHoriz},  // 26
-    {"Expand out from middle (horiz)", ExpandOutFromMiddleHoriz},  // 27
-    {"Reveal from middle (horiz)", RevealFromMiddleHoriz},  // 28
-    {"Slide in from top / bottom", SlideInFromTopBottom},  // 29
-    {"Expand in from top / bottom", ExpandInFromTopBottom},  // 30
-    {"Unroll from top", UnrollFromTop},  // 31
-    {"Unroll from bottom", UnrollFromBottom},  // 32
-    {"Expand from bottom", BuildUpFromBottom},  // 33
-    {"Expand in from top", BuildUpFromTop},  // 34
-    {"Expand from bottom right", ExpandFromBottomRight},  // 35
-    {"Expand from top right", ExpandFromTopRight},  // 36
-    {"Expand from top left", ExpandFromTopLeft},  // 37
-    {"Expand from bottom left", ExpandFromBottomLeft},  // 38
-    {"Slide in from bottom right", SlideInFromBottomRight},  // 39
-    {"Slide in from top right", SlideInFromTopRight},  // 40
-    {"Slide in from top left", SlideInFromTopLeft},  // 41
-    {"Slide in from bottom left", SlideInFromBottomLeft},  // 42
-    {"Reveal from top left", RevealFromTopLeft},  // 43
-    {"Reveal from bottom left", RevealFromBottomLeft},  // 44
-    {"Reveal from bottom right", RevealFromBottomRight},  // 45
-    {"Reveal from top right", RevealFromTopRight},  // 46
-    {"Appear and Contract to top left", AppearAndContractToTopLeft},  // 47
-    {"Appear and Contract to bottom left", AppearAndContractToBottomLeft},  // 48
-    {"Appear and Contract to bottom right", AppearAndContractToBottomRight},  // 49
-    {"Appear and Contract to top right", AppearAndContractToTopRight},  // 50
-    {"Appear and Contract to middle", AppearAndContractToMiddle},  // 51
-    {"Expand out from centre", ExpandOutFromCentre},  // 52
-    {"Reveal out from centre", RevealOutFromCentre},  // 53
-    {"Reveal in to centre", RevealInToCentre},  // 54
-    {"Quarters Reveal in to middle", QuartersRevealInToMiddle},  // 55
-    {"Quarters Expand to middle", QuartersExpandToMiddle},  // 56
-    {"Quarters Slide in to middle", QuartersSlideInToMiddle},  // 57
+    {"Expand from right", ExpandFromRight, ExpandFromRightInOnePass},  // 1
+    {"Expand from left", ExpandFromLeft, ExpandFromLeftInOnePass},  // 2
+    {"Slide in from right", SlideInFromRight, SlideInFromRightInOnePass},  // 3
+    {"Slide in from left", SlideInFromLeft, SlideInFromLeftInOnePass},  // 4
+    {"Reveal from left", RevealFromLeft, RevealFromLeftInOnePass},  // 5
+    {"Reveal from right", RevealFromRight, RevealFromRightInOnePass},  // 6
+    {"Expand in from right", ExpandInFromRight, ExpandInFromRightInOnePass},  // 7
+    {"Expand in from left", ExpandInFromLeft, ExpandInFromLeftInOnePass},  // 8
+    {"Expand in to middle", ExpandInToMiddle, ExpandInToMiddleInOnePass},  // 9
+    {"Expand out from middle", ExpandOutFromMiddle, ExpandOutFromMiddleInOnePass},  // 10
+    {"Reveal out from middle", RevealOutFromMiddle, RevealOutFromMiddleInOnePass},  // 11
+    {"Reveal in from sides", RevealInFromSides, RevealInFromSidesInOnePass},  // 12
+    {"Expand in from sides", ExpandInFromSides, ExpandInFromSidesInOnePass},  // 13
+    {"Unroll from left", UnrollFromLeft, UnrollFromLeftInOnePass},  // 14
+    {"Unroll from right", UnrollFromRight, UnrollFromRightInOnePass},  // 15
+    {"Build up from right", BuildUpFromRight, BuildUpFromRightInOnePass},  // 16
+    {"Build up from left", BuildUpFromLeft, BuildUpFromLeftInOnePass},  // 17
+    {"Expand from bottom", ExpandFromBottom, ExpandFromBottomInOnePass},  // 18
+    {"Expand from top", ExpandFromTop, ExpandFromTopInOnePass},  // 19
+    {"Slide in from bottom", SlideInFromBottom, SlideInFromBottomInOnePass},  // 20
+    {"Slide in from top", SlideInFromTop, SlideInFromTopInOnePass},  // 21
+    {"Reveal from top", RevealFromTop, RevealFromTopInOnePass},  // 22
+    {"Reveal from bottom", RevealFromBottom, RevealFromBottomInOnePass},  // 23
+    {"Expand in from bottom", ExpandInFromBottom, ExpandInFromBottomInOnePass},  // 24
+    {"Expand in from top", ExpandInFromTop, ExpandInFromTopInOnePass},  // 25
+    {"Expand in to middle (horiz)", ExpandInToMiddleHoriz, ExpandInToMiddleHorizInOnePass},  // 26
+    {"Expand out from middle (horiz)", ExpandOutFromMiddleHoriz, ExpandOutFromMiddleHorizInOnePass},  // 27
+    {"Reveal from middle (horiz)", RevealFromMiddleHoriz, RevealFromMiddleHorizInOnePass},  // 28
+    {"Slide in from top / bottom", SlideInFromTopBottom, SlideInFromTopBottomInOnePass},  // 29
+    {"Expand in from top / bottom", ExpandInFromTopBottom, ExpandInFromTopBottomInOnePass},  // 30
+    {"Unroll from top", UnrollFromTop, UnrollFromTopInOnePass},  // 31
+    {"Unroll from bottom", UnrollFromBottom, UnrollFromBottomInOnePass},  // 32
+    {"Expand from bottom", BuildUpFromBottom, BuildUpFromBottomInOnePass},  // 33
+    {"Expand in from top", BuildUpFromTop, BuildUpFromTopInOnePass},  // 34
+    {"Expand from bottom right", ExpandFromBottomRight, ExpandFromBottomRightInOnePass},  // 35
+    {"Expand from top right", ExpandFromTopRight, ExpandFromTopRightInOnePass},  // 36
+    {"Expand from top left", ExpandFromTopLeft, ExpandFromTopLeftInOnePass},  // 37
+    {"Expand from bottom left", ExpandFromBottomLeft, ExpandFromBottomLeftInOnePass},  // 38
+    {"Slide in from bottom right", SlideInFromBottomRight, SlideInFromBottomRightInOnePass},  // 39
+    {"Slide in from top right", SlideInFromTopRight, SlideInFromTopRightInOnePass},  // 40
+    {"Slide in from top left", SlideInFromTopLeft, SlideInFromTopLeftInOnePass},  // 41
+    {"Slide in from bottom left", SlideInFromBottomLeft, SlideInFromBottomLeftInOnePass},  // 42
+    {"Reveal from top left", RevealFromTopLeft, RevealFromTopLeftInOnePass},  // 43
+    {"Reveal from bottom left", RevealFromBottomLeft, RevealFromBottomLeftInOnePass},  // 44
+    {"Reveal from bottom right", RevealFromBottomRight, RevealFromBottomRightInOnePass},  // 45
+    {"Reveal from top right", RevealFromTopRight, RevealFromTopRightInOnePass},  // 46
+    {"Appear and Contract to top left", AppearAndContractToTopLeft, AppearAndContractToTopLeftInOnePass},  // 47
+    {"Appear and Contract to bottom left", AppearAndContractToBottomLeft, AppearAndContractToBottomLeftInOnePass},  // 48
+    {"Appear and Contract to bottom right", AppearAndContractToBottomRight, AppearAndContractToBottomRightInOnePass},  // 49
+    {"Appear and Contract to top right", AppearAndContractToTopRight, AppearAndContractToTopRightInOnePass},  // 50
+    {"Appear and Contract to middle", AppearAndContractToMiddle, AppearAndContractToMiddleInOnePass},  // 51
+    {"Expand out from centre", ExpandOutFromCentre, ExpandOutFromCentreInOnePass},  // 52
+    {"Reveal out from centre", RevealOutFromCentre, RevealOutFromCentreInOnePass},  // 53
+    {"Reveal in to centre", RevealInToCentre, RevealInToCentreInOnePass},  // 54
+    {"Quarters Reveal in to middle", QuartersRevealInToMiddle, QuartersRevealInToMiddleInOnePass},  // 55
+    {"Quarters Expand to middle", QuartersExpandToMiddle, QuartersExpandToMiddleInOnePass},  // 56
+    {"Quarters Slide in to middle", QuartersSlideInToMiddle, QuartersSlideInToMiddleInOnePass},  // 57
     {"Curved Reveal from left", CurvedRevealFromLeft, CurvedRevealFromLeftInOnePass},  // 58
     {"Curved Reveal from right", CurvedRevealFromRight, CurvedRevealFromRightInOnePass},  // 59
     {"Bars in from right", BarsInFromRight, BarsInFromRightInOnePass},  // 60
@@ -429,14 +494,14 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Speckle appear from bottom", SpeckleAppearFromBottom, SpeckleAppearFromBottomInOnePass},  // 126
     {"Speckle appear from top", SpeckleAppearFromTop, SpeckleAppearFromTopInOnePass},  // 127
     {"Random squares appear", RandomSquaresAppear, RandomSquaresAppearInOnePass},  // 128
-    {"Push right", PushRight},  // 129
-    {"Push left", PushLeft},  // 130
-    {"Push and squeeze right", PushAndSqueezeRight},  // 131
-    {"Push and squeeze left", PushAndSqueezeLeft},  // 132
-    {"Push down", PushDown},  // 133
-    {"Push up", PushUp},  // 134
-    {"Push and sqeeze down", PushAndSqueezeDown},  // 135
-    {"Push and sqeeze up", PushAndSqueezeUp},  // 136
+    {"Push right", PushRight, PushRightInOnePass},  // 129
+    {"Push left", PushLeft, PushLeftInOnePass},  // 130
+    {"Push and squeeze right", PushAndSqueezeRight, PushAndSqueezeRightInOnePass},  // 131
+    {"Push and squeeze left", PushAndSqueezeLeft, PushAndSqueezeLeftInOnePass},  // 132
+    {"Push down", PushDown, PushDownInOnePass},  // 133
+    {"Push up", PushUp, PushUpInOnePass},  // 134
+    {"Push and sqeeze down", PushAndSqueezeDown, PushAndSqueezeDownInOnePass},  // 135
+    {"Push and sqeeze up", PushAndSqueezeUp, PushAndSqueezeUpInOnePass},  // 136
     {"Blind vertically", BlindVertically, BlindVerticallyInOnePass},  // 137
     {"Blind horizontally", BlindHorizontally, BlindHorizontallyInOnePass},  // 138
     {"Uneven blind from left", UnevenBlindFromLeft, UnevenBlindFromLeftInOnePass},  // 139

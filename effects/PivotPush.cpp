@@ -3,13 +3,15 @@
 // A pivot turns the picture about a hinge one pixel outside a corner of the display, from
 // a quarter turn at the start to none at the end. A push slides the picture in from one
 // edge while the old frame moves out at the opposite edge (push) or is compressed into
-// what is left of the display (push and squeeze). The old frame is moved or compressed
+// what is left of the display (push and squeeze). Made in one pass, a push reads the old
+// frame where it lies (BlitList.h). Drawn over a copy, the old frame is moved or compressed
 // within Screen itself, with the result of reading the whole source first: a row-wise
 // memmove in the safe direction for the plain copy, the canvas's kept scratch memory for
 // the squeezes (one row at a time for the horizontal ones), so no frame allocates.
 #include <cstring>
 #include <numbers>
 
+#include "effects/BlitList.h"
 #include "effects/PixelRoutines.h"
 #include "effects/Styles.h"
 #include "raster/Raster.h"
@@ -76,42 +78,51 @@ VX_EFFECT(PivotFromBottomRight) {
 
 // Pushes: the old frame moves on by X (Y), then the leading edge of the new picture
 // fills the strip it left.
-VX_EFFECT(PushRight) {
-  BitBlt(Screen, X, 0, W - X, H, Screen, 0, 0, SRCCOPY);
-  BitBlt(Screen, 0, 0, X, H, Picture, W - X, 0, SRCCOPY);
+VX_BLIT_STYLE(PushRight) {
+  Blits.Copy(bfOldFrame, X, 0, W - X, H, 0, 0);
+  Blits.Copy(bfPicture, 0, 0, X, H, W - X, 0);
 }
-VX_EFFECT(PushLeft) {
-  BitBlt(Screen, 0, 0, W - X, H, Screen, X, 0, SRCCOPY);
-  BitBlt(Screen, W - X, 0, X, H, Picture, 0, 0, SRCCOPY);
+VX_BLIT_STYLE(PushLeft) {
+  Blits.Copy(bfOldFrame, 0, 0, W - X, H, X, 0);
+  Blits.Copy(bfPicture, W - X, 0, X, H, 0, 0);
 }
-VX_EFFECT(PushDown) {
-  BitBlt(Screen, 0, Y, W, H - Y, Screen, 0, 0, SRCCOPY);
-  BitBlt(Screen, 0, 0, W, Y, Picture, 0, H - Y, SRCCOPY);
+VX_BLIT_STYLE(PushDown) {
+  Blits.Copy(bfOldFrame, 0, Y, W, H - Y, 0, 0);
+  Blits.Copy(bfPicture, 0, 0, W, Y, 0, H - Y);
 }
-VX_EFFECT(PushUp) {
-  BitBlt(Screen, 0, 0, W, H - Y, Screen, 0, Y, SRCCOPY);
-  BitBlt(Screen, 0, H - Y, W, Y, Picture, 0, 0, SRCCOPY);
+VX_BLIT_STYLE(PushUp) {
+  Blits.Copy(bfOldFrame, 0, 0, W, H - Y, 0, Y);
+  Blits.Copy(bfPicture, 0, H - Y, W, Y, 0, 0);
 }
 
 // Squeezes: the whole old frame is compressed into the part not yet covered, dropping
-// whole columns (rows) in the COLORONCOLOR mode the caller has set.
+// whole columns (rows) in the COLORONCOLOR mode the caller has set. Drawn over a copy of
+// the old frame, the horizontal ones compress it row by row in place (SqueezeColumns).
 VX_EFFECT(PushAndSqueezeRight) {
   if (!SqueezeColumns(Screen, W, H, X, X))
     StretchBlt(Screen, X, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
   BitBlt(Screen, 0, 0, X, H, Picture, W - X, 0, SRCCOPY);
+}
+VX_BLIT_COMPOSE(PushAndSqueezeRight) {
+  Blits.Stretch(bfOldFrame, X, 0, W - X, H, 0, 0, W, H);
+  Blits.Copy(bfPicture, 0, 0, X, H, W - X, 0);
 }
 VX_EFFECT(PushAndSqueezeLeft) {
   if (!SqueezeColumns(Screen, W, H, X, 0))
     StretchBlt(Screen, 0, 0, W - X, H, Screen, 0, 0, W, H, SRCCOPY);
   BitBlt(Screen, W - X, 0, X, H, Picture, 0, 0, SRCCOPY);
 }
-VX_EFFECT(PushAndSqueezeDown) {
-  StretchBlt(Screen, 0, Y, W, H - Y, Screen, 0, 0, W, H, SRCCOPY);
-  BitBlt(Screen, 0, 0, W, Y, Picture, 0, H - Y, SRCCOPY);
+VX_BLIT_COMPOSE(PushAndSqueezeLeft) {
+  Blits.Stretch(bfOldFrame, 0, 0, W - X, H, 0, 0, W, H);
+  Blits.Copy(bfPicture, W - X, 0, X, H, 0, 0);
 }
-VX_EFFECT(PushAndSqueezeUp) {
-  StretchBlt(Screen, 0, 0, W, H - Y, Screen, 0, 0, W, H, SRCCOPY);
-  BitBlt(Screen, 0, H - Y, W, Y, Picture, 0, 0, SRCCOPY);
+VX_BLIT_STYLE(PushAndSqueezeDown) {
+  Blits.Stretch(bfOldFrame, 0, Y, W, H - Y, 0, 0, W, H);
+  Blits.Copy(bfPicture, 0, 0, W, Y, 0, H - Y);
+}
+VX_BLIT_STYLE(PushAndSqueezeUp) {
+  Blits.Stretch(bfOldFrame, 0, 0, W, H - Y, 0, 0, W, H);
+  Blits.Copy(bfPicture, 0, H - Y, W, Y, 0, 0);
 }
 
 }  // namespace vx

@@ -1,24 +1,14 @@
 #include "raster/Raster.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define VX_HAVE_AVX2_PATH 1
-#endif
+#include "raster/StretchSteps.h"
 
 namespace vx {
 
 namespace {
-
-#ifdef VX_HAVE_AVX2_PATH
-std::atomic<bool> UseVectorPaths{__builtin_cpu_supports("avx2") != 0};
-#else
-std::atomic<bool> UseVectorPaths{false};
-#endif
 
 void CheckRop(uint32_t rop) {
   if (rop != SRCCOPY) throw std::invalid_argument("only SRCCOPY raster operations are supported");
@@ -102,116 +92,6 @@ TSource Stage(TCanvas& dst, const TBitmap& sb, const TRect& rect) {
   return {scratch, rect.Width(), rect.Left, rect.Top};
 }
 
-// One axis of a stretch: destination positions [First, Last) and the source position of
-// each, from the pixel-centre rule.
-struct TAxisMap {
-  int32_t First = 0, Last = 0;
-  int32_t* Map = nullptr;  // Map[p − First]: source position of destination position p
-};
-
-// Fills the map for the destination positions inside [0, destSize) and trims the ends
-// whose source position lies outside [0, srcSize): the mapping is monotonic, so the
-// positions that read inside the source form one interval.
-TAxisMap MapAxis(int32_t d, int32_t dn, int32_t s, int32_t sn, int32_t destSize, int32_t srcSize,
-                 int32_t* storage) {
-  TAxisMap a;
-  const int64_t dAbs = dn < 0 ? -int64_t(dn) : dn;
-  const int64_t sAbs = sn < 0 ? -int64_t(sn) : sn;
-  int64_t lo = dn > 0 ? int64_t(d) : int64_t(d) + dn + 1;
-  int64_t hi = lo + dAbs;  // exclusive
-  lo = std::max<int64_t>(lo, 0);
-  hi = std::min<int64_t>(hi, destSize);
-  if (lo >= hi) return a;
-  int32_t* out = storage;
-  for (int64_t p = lo; p < hi; ++p) {
-    const int64_t i = dn > 0 ? p - d : d - p;
-    const int64_t j = ((2 * i + 1) * sAbs) / (2 * dAbs);
-    const int64_t sp = sn > 0 ? s + j : s - j;
-    *out++ = int32_t(std::clamp<int64_t>(sp, -1, srcSize));
-  }
-  int64_t first = 0, last = hi - lo;
-  while (first < last && (storage[first] < 0 || storage[first] >= srcSize)) ++first;
-  while (last > first && (storage[last - 1] < 0 || storage[last - 1] >= srcSize)) --last;
-  a.First = int32_t(lo + first);
-  a.Last = int32_t(lo + last);
-  a.Map = storage + first;
-  return a;
-}
-
-// A stretched row read through a column map, eight columns at a time: when the eight
-// source columns of a block lie within 16 neighbouring pixels, two loads and two in-register
-// permutes replace eight separate reads. Blocks that spread wider are read one by one.
-constexpr int32_t kBlock = 8;
-constexpr int32_t kWindow = 16;
-
-struct TBlockPlan {
-  int32_t Count = 0;
-  const int32_t* Base = nullptr;    // first source column of each block's window; −1: read singly
-  const int32_t* Offset = nullptr;  // kBlock offsets into the window per block
-};
-
-// Plans the blocks of the columns of a map; `storage` has room for 9 ints per block.
-TBlockPlan PlanBlocks(const int32_t* map, int32_t nCols, int32_t sourceWidth, int32_t* storage) {
-  TBlockPlan plan;
-  plan.Count = nCols / kBlock;
-  int32_t* base = storage;
-  int32_t* offset = storage + plan.Count;
-  for (int32_t b = 0; b < plan.Count; ++b) {
-    const int32_t* m = map + b * kBlock;
-    const int32_t lo = std::min(m[0], m[kBlock - 1]), hi = std::max(m[0], m[kBlock - 1]);
-    const bool fits = hi - lo < kWindow && lo + kWindow <= sourceWidth;
-    base[b] = fits ? lo : -1;
-    for (int32_t k = 0; k < kBlock; ++k) offset[b * kBlock + k] = fits ? m[k] - lo : 0;
-  }
-  plan.Base = base;
-  plan.Offset = offset;
-  return plan;
-}
-
-#ifdef VX_HAVE_AVX2_PATH
-__attribute__((target("avx2"))) void GatherBlocksAvx2(TPixel* d, const TPixel* s,
-                                                      const int32_t* map, const TBlockPlan& plan,
-                                                      int32_t b0, int32_t b1) {
-  const __m256i seven = _mm256_set1_epi32(kBlock - 1);
-  for (int32_t b = b0; b < b1; ++b) {
-    TPixel* out = d + b * kBlock;
-    const int32_t base = plan.Base[b];
-    if (base < 0) {
-      for (int32_t k = 0; k < kBlock; ++k) out[k] = s[map[b * kBlock + k]];
-      continue;
-    }
-    const __m256i offset =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.Offset + b * kBlock));
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base));
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base + kBlock));
-    const __m256i fromLo = _mm256_permutevar8x32_epi32(lo, offset);
-    const __m256i fromHi = _mm256_permutevar8x32_epi32(hi, offset);
-    const __m256i useHi = _mm256_cmpgt_epi32(offset, seven);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(fromLo, fromHi, useHi));
-  }
-}
-#endif
-
-// Columns [c0, c1) of a stretched row, counted from the first mapped column; d and map
-// start at that column.
-void GatherRow(TPixel* d, const TPixel* s, const int32_t* map, const TBlockPlan& plan, int32_t c0,
-               int32_t c1) {
-#ifdef VX_HAVE_AVX2_PATH
-  if (plan.Count > 0) {
-    const int32_t b0 = (c0 + kBlock - 1) / kBlock, b1 = std::min(c1 / kBlock, plan.Count);
-    if (b0 < b1) {
-      for (int32_t c = c0; c < b0 * kBlock; ++c) d[c] = s[map[c]];
-      GatherBlocksAvx2(d, s, map, plan, b0, b1);
-      for (int32_t c = b1 * kBlock; c < c1; ++c) d[c] = s[map[c]];
-      return;
-    }
-  }
-#else
-  (void)plan;
-#endif
-  for (int32_t c = c0; c < c1; ++c) d[c] = s[map[c]];
-}
-
 }  // namespace
 
 void BitBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const TCanvas& src,
@@ -272,7 +152,7 @@ struct TStretchPlan {
   TAxisMap Cols, Rows;
   TRect Area;
   TSource Source;
-  int32_t* BlockStorage;  // room for the vector path's block plan
+  int32_t* BlockStorage;  // room for the column plan
 };
 
 // False when the stretch reaches no pixel.
@@ -281,7 +161,7 @@ bool PlanStretch(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const
   TBitmap& db = dst.Bitmap();
   const TBitmap& sb = src.Bitmap();
   // Column map, row map, and the block plan of the vector path, in one piece of scratch.
-  const size_t blockPlanSize = size_t(db.Width() / kBlock) * (kBlock + 1);
+  const size_t blockPlanSize = TStretchColumns::StorageFor(db.Width());
   int32_t* maps = dst.IndexScratch(size_t(db.Width()) + size_t(db.Height()) + blockPlanSize);
   plan.Cols = MapAxis(x, w, sx, sw, db.Width(), sb.Width(), maps);
   plan.Rows = MapAxis(y, h, sy, sh, db.Height(), sb.Height(), maps + db.Width());
@@ -325,18 +205,11 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
   TBitmap& db = dst.Bitmap();
   const TAxisMap& cols = plan.Cols;
   const TAxisMap& rows = plan.Rows;
-  const int32_t nCols = cols.Last - cols.First;
-
-  // Unmirrored 1:1 columns copy whole spans at once.
-  bool contiguous = true;
-  for (int32_t i = 1; i < nCols && contiguous; ++i) contiguous = cols.Map[i] == cols.Map[i - 1] + 1;
-  TBlockPlan blocks;
-  if (!contiguous && UseVectorPaths.load(std::memory_order_relaxed) && nCols >= 2 * kBlock)
-    blocks = PlanBlocks(cols.Map, nCols, int32_t(plan.Source.Stride), plan.BlockStorage);
+  TStretchColumns columns;
+  columns.Plan(cols, int32_t(plan.Source.Stride), plan.BlockStorage);
 
   ForEachClipBox(dst, plan.Area, [&](const TRect& box) {
     const int32_t n = box.Width();
-    const int32_t c0 = box.Left - cols.First, c1 = box.Right - cols.First;
     int32_t prevSourceRow = -1;
     for (int32_t row = box.Top; row < box.Bottom; ++row) {
       const int32_t sr = rows.Map[row - rows.First];
@@ -346,11 +219,7 @@ void StretchBlt(TCanvas& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
         continue;
       }
       prevSourceRow = sr;
-      const TPixel* s = plan.Source.Row(sr);
-      if (contiguous)
-        std::memmove(d, s + cols.Map[c0], size_t(n) * sizeof(TPixel));
-      else
-        GatherRow(db.ScanLine(row) + cols.First, s, cols.Map, blocks, c0, c1);
+      columns.Row(db.ScanLine(row), plan.Source.Row(sr), box.Left, box.Right);
     }
   });
 }
@@ -493,16 +362,6 @@ bool RestoreDC(TCanvas& canvas, int savedDC) {
   canvas.SetClip(std::move(saved[size_t(level) - 1]));
   saved.resize(size_t(level) - 1);
   return true;
-}
-
-bool SetRasterVectorPaths(bool enabled) {
-#ifdef VX_HAVE_AVX2_PATH
-  const bool available = __builtin_cpu_supports("avx2") != 0;
-#else
-  const bool available = false;
-#endif
-  UseVectorPaths.store(enabled && available, std::memory_order_relaxed);
-  return UseVectorPaths.load(std::memory_order_relaxed);
 }
 
 }  // namespace vx

@@ -14,19 +14,10 @@
 #include <thread>
 
 #include "app/FullScreenCursor.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vx::test {
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 void MoveMouse(QWidget& w, QPoint global) {
   QMouseEvent e(QEvent::MouseMove, w.mapFromGlobal(QPointF(global)), QPointF(global), Qt::NoButton,

@@ -17,20 +17,10 @@
 #include "app/OverlayLabel.h"
 #include "app/ShowCaption.h"
 #include "control/Veloxa.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vx::test {
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 void ShowAndWaitForExposure(QWidget& w) {
   w.show();

@@ -13,19 +13,10 @@
 #include <thread>
 
 #include "app/ScreenChoice.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vx::test {
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 QScreen* Named(const QString& name) {
   for (QScreen* s : QGuiApplication::screens())

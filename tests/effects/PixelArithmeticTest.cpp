@@ -348,7 +348,7 @@ TEST(BlendedFrames, OnePassEqualsCopyThenEffect) {
 TEST(BlendedFrames, OtherStylesAndMismatchedSizesAreLeftToTheEffect) {
   TFrame f(9, 5);
   const TImage before(f.Screen);
-  for (int style : {0, 1, 51, kDissolve, kPixelate, 173})
+  for (int style : {0, 120, 123, kDissolve, kPixelate, 173})
     EXPECT_FALSE(ComposeInOnePass(style, f.Screen, f.Old, f.Picture, 50)) << style;
   TBitmap small(4, 5);
   EXPECT_FALSE(ComposeInOnePass(kFade, f.Screen, f.Old, small, 50));

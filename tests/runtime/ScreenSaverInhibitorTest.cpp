@@ -20,20 +20,10 @@
 
 #include "runtime/ScreenSaverInhibitor.h"
 #include "tests/runtime/FakeDesktopService.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vx::test {
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 // Handles events for a while, for messages that should not come.
 void Settle(int ms = 300) {
