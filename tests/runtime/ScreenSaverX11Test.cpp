@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -35,6 +36,15 @@ TEST(ScreenSaverOnX11, StaysOffWhileHeldAndComesBackAfter) {
   // Names of this process's own: other checkouts run this test on the same machine, and a
   // probe of theirs would truncate and rewrite the log this one reads.
   const std::string folder = ::testing::TempDir() + std::to_string(getpid()) + "-";
+  // The logs are kept for a failed run to be read, and removed after a passing one.
+  struct TLogs {
+    std::string Folder;
+    ~TLogs() {
+      if (::testing::Test::HasFailure()) return;
+      std::remove((Folder + "vx-saver-xvfb.log").c_str());
+      std::remove((Folder + "vx-saver-probe.log").c_str());
+    }
+  } logs{folder};
   auto server = TXServer::Start(folder + "vx-saver-xvfb.log");
   if (server == nullptr) GTEST_SKIP() << "no X server (Xvfb) can be started here";
   auto saver = TX11SaverState::Open(server->Display());
