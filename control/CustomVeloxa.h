@@ -262,6 +262,11 @@ class TCustomVeloxa : public QWidget {
   void SyncSurfaceSize();
   bool ShowsFrameAsIs(const TBitmap& frame) const;
   void TakeFinishedFrame();
+  // Takes a finished frame into the surface, or marks the surface behind where paints take
+  // the frame as it is.
+  void FollowFrame(const TBitmap& frame) const;
+  // The display rectangle of the surface from the frame: the surface is up to date.
+  void CopyFrameToSurface(const TBitmap& frame) const;
   void CatchUpSurface() const;
   void UpdateSurface();
   void RequestPresent();

@@ -192,16 +192,7 @@ void TCustomVeloxa::TakeFinishedFrame() {
   const TRect& D = FDisplayRect;
   const bool took = FHandOff.TakeNew(
       [&](const TBitmap& frame, uint32_t serial, TPresentClock::time_point composedAt) {
-        // A frame shown at its own size is painted straight from the hand-off; copying it
-        // into the surface first would double the memory traffic of every frame.
-        if (ShowsFrameAsIs(frame)) {
-          FSurfaceBehind = true;
-        } else {
-          if (!frame.Empty())
-            StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
-                       frame.Height(), SRCCOPY);
-          FSurfaceBehind = false;
-        }
+        FollowFrame(frame);
         FSurfaceSerial = serial;
         FSurfaceComposedAt = composedAt;
       });
@@ -212,19 +203,30 @@ void TCustomVeloxa::TakeFinishedFrame() {
   }
 }
 
+void TCustomVeloxa::FollowFrame(const TBitmap& frame) const {
+  // A frame shown at its own size is painted straight from the hand-off; copying it into
+  // the surface first would double the memory traffic of every frame.
+  if (ShowsFrameAsIs(frame))
+    FSurfaceBehind = true;
+  else
+    CopyFrameToSurface(frame);
+}
+
+void TCustomVeloxa::CopyFrameToSurface(const TBitmap& frame) const {
+  const TRect& D = FDisplayRect;
+  if (!frame.Empty())
+    StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
+               frame.Height(), SRCCOPY);
+  FSurfaceBehind = false;
+}
+
 void TCustomVeloxa::CatchUpSurface() const {
   if (!FSurfaceBehind) return;
-  FSurfaceBehind = false;
-  const TRect& D = FDisplayRect;
   // Read from within a paint of the surface (a PaintBackground of a derived class), the
   // surface may be clipped to the area painted: the whole display rectangle catches up.
   TSaveDC save(FSurface.Canvas());
   SelectClipRgn(FSurface, nullptr);
-  FHandOff.Read([&](const TBitmap& frame) {
-    if (!frame.Empty())
-      StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
-                 frame.Height(), SRCCOPY);
-  });
+  FHandOff.Read([&](const TBitmap& frame) { CopyFrameToSurface(frame); });
 }
 
 const TBitmap& TCustomVeloxa::Surface() const {
@@ -242,15 +244,7 @@ void TCustomVeloxa::UpdateSurface() {
     // Inside the display rectangle, which is what frame updates ask for: one stretch of the
     // display buffer, no frame and no background; none at all where paints take the frame
     // as it is.
-    FHandOff.Read([&](const TBitmap& frame) {
-      if (ShowsFrameAsIs(frame)) {
-        FSurfaceBehind = true;
-        return;
-      }
-      StretchBlt(FSurface, D.Left, D.Top, D.Width(), D.Height(), frame, 0, 0, frame.Width(),
-                 frame.Height(), SRCCOPY);
-      FSurfaceBehind = false;
-    });
+    FHandOff.Read([&](const TBitmap& frame) { FollowFrame(frame); });
     return;
   }
   // Repainting all of the display rectangle brings it up to date; part of it leaves the
@@ -413,11 +407,7 @@ bool TCustomVeloxa::PaintAroundFrame(QPainter& painter, const QImage& surface,
   FHandOff.Read([&](const TBitmap& frame) {
     if (!ShowsFrameAsIs(frame)) {
       // The layout no longer shows the frame as it is: the surface catches up here.
-      const TRect& T = FDisplayRect;
-      if (!frame.Empty())
-        StretchBlt(FSurface, T.Left, T.Top, T.Width(), T.Height(), frame, 0, 0, frame.Width(),
-                   frame.Height(), SRCCOPY);
-      FSurfaceBehind = false;
+      CopyFrameToSurface(frame);
       for (const QRect& r : region) fromSurface(r);
       return;
     }
