@@ -26,7 +26,16 @@ bool TFrameHandOff::RequestPresent() {
   std::lock_guard lock(FFrameLock);
   if (FPending) return false;
   FPending = true;
+  FBegun = false;
   return true;
+}
+
+void TFrameHandOff::PresentBegun() {
+  {
+    std::lock_guard lock(FFrameLock);
+    FBegun = true;
+  }
+  FPresentDone.notify_all();
 }
 
 void TFrameHandOff::Presented() {
@@ -58,11 +67,21 @@ void TFrameHandOff::Cancel() {
   FPresentDone.notify_all();
 }
 
-bool TFrameHandOff::AwaitPresented(std::chrono::milliseconds timeout) {
+bool TFrameHandOff::AwaitPresentBegun() {
+  // No time limit: a Cancel, a hide or the present itself ends the wait, and a run whose GUI
+  // thread is busy elsewhere has nothing to do meanwhile. The step follows as soon as the
+  // present begins instead of a whole period later.
   std::unique_lock lock(FFrameLock);
-  auto settled = [this] { return !FPending || !FVisible || FCancelled; };
-  FPresentDone.wait_for(lock, timeout, settled);
-  return (!FPending || !FVisible) && !FCancelled;
+  FPresentDone.wait(lock, [this] { return !FPending || FBegun || !FVisible || FCancelled; });
+  return !FCancelled;
+}
+
+void TFrameHandOff::AwaitPresented() {
+  // Only a present that has begun is waited for: the GUI thread ends it without waiting for
+  // anything of this thread's, which may hold the compose lock meanwhile. One that has not
+  // begun was not waited for before composing either (the control was hidden then).
+  std::unique_lock lock(FFrameLock);
+  FPresentDone.wait(lock, [this] { return !FPending || !FBegun || !FVisible || FCancelled; });
 }
 
 }  // namespace vx

@@ -3,13 +3,15 @@
 //
 // The composing thread exchanges its screen with the frame kept here under a short lock;
 // nothing is copied, and no event handler ever runs under that lock. The GUI thread reads
-// the frame kept here, under the same lock, when it paints it. After handing a frame over,
-// the timer thread waits until the GUI thread has painted it (or the control is hidden, or
-// the timer is being stopped) before it steps on, so that every frame it composes reaches
-// the screen.
+// the frame kept here, under the same lock, when it paints it.
+//
+// A threaded run keeps one frame in flight. Once the GUI thread has begun to present the
+// frame handed over last, the timer thread composes the next one into its own screen while
+// that present goes on; before handing the new frame over it waits for the present to end.
+// So every frame it composes reaches the screen, in order, and composing overlaps painting.
+// A hidden control presents nothing, so neither wait waits for it; a Cancel ends both.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -50,7 +52,9 @@ class TFrameHandOff {
   // Composing thread: asks for the frame handed over last to be presented. True when the GUI
   // thread must be told; a request still outstanding takes later frames along.
   bool RequestPresent();
-  // GUI thread: the requested present is done, painted or not.
+  // GUI thread: the requested present begins (PresentBegun) and is done, painted or not
+  // (Presented).
+  void PresentBegun();
   void Presented();
   // GUI thread: a hidden control paints nothing, so no run waits for it.
   void SetVisible(bool visible);
@@ -58,9 +62,13 @@ class TFrameHandOff {
   // steps on, and its wait returns at once.
   void Arm();
   void Cancel();
-  // Timer thread: waits at most `timeout` for the present requested last. True when the run
-  // may step on: the frame was presented or the control is hidden, and no Cancel came.
-  bool AwaitPresented(std::chrono::milliseconds timeout);
+  // Timer thread, before it composes: waits until the present requested last has begun (or
+  // is done, or the control is hidden). False when a Cancel came: the run must not step on.
+  bool AwaitPresentBegun();
+  // Timer thread, before it hands a frame over: waits until the present requested last, if
+  // it has begun, is done (or the control is hidden, or a Cancel came), so that the frame it
+  // shows is not replaced unseen.
+  void AwaitPresented();
 
  private:
   mutable std::mutex FFrameLock;
@@ -70,6 +78,7 @@ class TFrameHandOff {
   TPresentClock::time_point FComposedAt;
   bool FNew = false;
   bool FPending = false;
+  bool FBegun = false;
   bool FVisible = false;
   bool FCancelled = true;
 };

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 
 #include "control/FrameHandOff.h"
@@ -140,12 +139,11 @@ std::pair<std::exception_ptr, uint32_t> TVeloxaAnimator::TakeTimerError() {
 
 void TVeloxaAnimator::TimerProc(uint32_t run) {
   try {
-    // The frame handed over last has not been painted yet: stepping now would compose
-    // another over it unseen. The wait lasts one period at most, so that a GUI thread that
-    // is busy for long costs ticks rather than a blocked timer; with ExactTiming the next
-    // step makes up for the time.
-    const auto period = std::chrono::milliseconds(std::max<uint16_t>(Delay(), 1));
-    if (!FHandOff.AwaitPresented(period)) return;
+    // One frame in flight: the next is composed once the GUI thread has begun to present
+    // the one handed over last, and handed over once that present is done (HandOverFrame).
+    // A GUI thread that is late delays this step rather than costing it; with ExactTiming
+    // the step makes up for the time.
+    if (!FHandOff.AwaitPresentBegun()) return;
     if (StepProgress()) return;
     StopTimer();
     FTarget.TimerEnded();

@@ -6,7 +6,7 @@
 //
 // The animator knows nothing of frames: writing Progress composes and shows one, which is
 // the control's business (TAnimationTarget). On the timer thread it steps only once the
-// frame before has been presented (TFrameHandOff).
+// present of the frame before has begun (TFrameHandOff).
 #pragma once
 
 #include <atomic>

@@ -103,6 +103,9 @@ void TCustomVeloxa::BuildFrame() {
 }
 
 void TCustomVeloxa::HandOverFrame() {
+  // The frame before may still be on its way to the screen, this one composed meanwhile:
+  // exchanging now could replace it before a paint showed it.
+  if (OnTimerThread()) FHandOff.AwaitPresented();
   FHandOff.HandOver(FTransition.Screen(), FPresentCounters.FrameComposed());
   if (OnTimerThread()) {
     // One present request at a time; later frames ride on the pending one.

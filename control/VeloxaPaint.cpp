@@ -270,6 +270,8 @@ void TCustomVeloxa::PresentFrame() {
     TFrameHandOff& HandOff;
     ~TDone() { HandOff.Presented(); }
   } done{FHandOff};
+  // The timer thread may compose the next frame meanwhile, into a screen of its own.
+  FHandOff.PresentBegun();
   // Painted now rather than through update(): Qt would merge the request with later ones
   // and paint at its own time, by when the timer thread may have handed over further
   // frames. A hidden or minimised window paints nothing here; then the frame is simply not

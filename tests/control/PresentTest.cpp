@@ -145,6 +145,72 @@ TEST(Presentation, EndingARunWhoseTimerWaitsForAPaint) {
   }
 }
 
+// A control that tells whether one of its paints runs, and lets a test act inside it.
+class TPaintWatchVeloxa : public TVeloxa {
+ public:
+  std::atomic<bool> Painting{false};
+  // GUI thread, inside a paint, after the control has painted.
+  std::function<void()> InPaint;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    Painting = true;
+    TVeloxa::paintEvent(e);
+    if (InPaint) InPaint();
+    Painting = false;
+  }
+};
+
+TEST(Presentation, TheNextFrameIsComposedWhileThePaintOfTheOneBeforeRuns) {
+  // The first paints of the run are held until the timer thread has composed the next frame
+  // meanwhile. That frame is shown after the one the paint shows, and none is lost. A Stop
+  // from inside such a paint finds the timer thread waiting to hand its frame over; it ends
+  // the run at once.
+  for (bool stopInPaint : {false, true}) {
+    SCOPED_TRACE(stopInPaint ? "Stop inside the paint" : "run to the end");
+    TPaintWatchVeloxa c;
+    ShowAndWaitForExposure(c);
+    c.SetThreaded(true);
+    c.SetDelay(1);
+    c.SetStep(2);
+    SetUniquePicture(c.Picture(), W, H, kNewTag);
+    TEventLog log(c);
+    std::atomic<int> composed{0}, composedDuringPaint{0};
+    c.OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap&) {
+      ++composed;
+      if (c.Painting) ++composedDuringPaint;
+    };
+    int held = 0;
+    c.InPaint = [&] {
+      if (!c.Busy() || held == 3) return;
+      ++held;
+      const int before = composed.load();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (composed.load() == before && std::chrono::steady_clock::now() < end) Idle(1);
+      if (stopInPaint && composed.load() != before) c.Stop();
+    };
+    c.ResetPresentStats();
+    c.Start();
+    ASSERT_TRUE(WaitUntil([&] { return log.Has("Stop"); }));
+    DrainPostedEvents();
+    EXPECT_GT(composedDuringPaint.load(), 0);
+    const TPresentStats s = c.PresentStats();
+    if (stopInPaint) {
+      EXPECT_FALSE(c.Busy());
+      EXPECT_LT(c.Progress(), 100);
+      EXPECT_EQ(log.Count("Complete"), 0u);
+      continue;
+    }
+    EXPECT_EQ(int(s.Composed), composed.load());
+    EXPECT_EQ(s.Presented, s.Composed);
+    EXPECT_EQ(s.Skipped, 0u);
+    EXPECT_EQ(s.OutOfOrder, 0u);
+    EXPECT_EQ(s.LastPresented, s.LastComposed);
+    EXPECT_EQ(c.Progress(), 100);
+    EXPECT_EQ(log.Count("Complete"), 1u);
+  }
+}
+
 TEST(Presentation, CountersStartAfreshOnReset) {
   TVeloxa c;
   ShowAndWaitForExposure(c);
