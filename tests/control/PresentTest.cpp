@@ -145,19 +145,18 @@ TEST(Presentation, EndingARunWhoseTimerWaitsForAPaint) {
   }
 }
 
-// A control that tells whether one of its paints runs, and lets a test act inside it.
+// A control that lets a test act inside each paint that showed a frame composed since the
+// paint before.
 class TPaintWatchVeloxa : public TVeloxa {
  public:
-  std::atomic<bool> Painting{false};
-  // GUI thread, inside a paint, after the control has painted.
-  std::function<void()> InPaint;
+  // GUI thread, inside such a paint, after the control has painted.
+  std::function<void()> InFramePaint;
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    Painting = true;
+    const uint32_t shown = PresentStats().Presented;
     TVeloxa::paintEvent(e);
-    if (InPaint) InPaint();
-    Painting = false;
+    if (InFramePaint && PresentStats().Presented != shown) InFramePaint();
   }
 };
 
@@ -176,17 +175,20 @@ TEST(Presentation, TheNextFrameIsComposedWhileThePaintOfTheOneBeforeRuns) {
     SetUniquePicture(c.Picture(), W, H, kNewTag);
     TEventLog log(c);
     std::atomic<int> composed{0}, composedDuringPaint{0};
+    std::atomic<bool> holding{false};
     c.OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap&) {
       ++composed;
-      if (c.Painting) ++composedDuringPaint;
+      if (holding) ++composedDuringPaint;
     };
     int held = 0;
-    c.InPaint = [&] {
+    c.InFramePaint = [&] {
       if (!c.Busy() || held == 3) return;
       ++held;
       const int before = composed.load();
+      holding = true;
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
       while (composed.load() == before && std::chrono::steady_clock::now() < end) Idle(1);
+      holding = false;
       if (stopInPaint && composed.load() != before) c.Stop();
     };
     c.ResetPresentStats();
