@@ -74,10 +74,12 @@ void TPeriodicTimer::Run() {
       FKilled = true;
     }
     if (FKilled) break;
-    // Ticks missed while a callback ran late are dropped rather than fired in a burst.
+    // A tick that a late callback delayed by less than a period fires at once and the ones
+    // after it keep to the schedule, so that late callbacks do not add up to a slower pace.
+    // Ticks missed altogether are dropped rather than fired in a burst.
     next += period;
     const auto now = Clock::now();
-    if (next < now) next = now;
+    if (next + period <= now) next = now;
   }
   FFinished = true;
   FWake.notify_all();

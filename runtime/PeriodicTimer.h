@@ -3,6 +3,8 @@
 // The rules the transition control relies on: callbacks of one timer never overlap; Kill
 // from any other thread returns only when no callback runs any more; Kill from the timer's
 // own callback is allowed and returns at once; once killed, the timer never calls back.
+// It keeps to a fixed schedule: a callback that runs late by less than a period delays
+// the next one but not the ones after it.
 #pragma once
 
 #include <condition_variable>
