@@ -303,7 +303,9 @@ void TMainForm::ShowPreloaded() {
   try {
     Veloxa->Start();
   } catch (...) {
-    // The error is reported by whoever called; the show tries again one interval later.
+    // The error is reported by whoever called; the show tries again one interval later,
+    // with the next picture read meanwhile.
+    if (std::exchange(FPreloadAfterTransition, false)) PreloadNext();
     UpdateTimer();
     throw;
   }
@@ -354,12 +356,20 @@ void TMainForm::TimerTimer() {
 
 void TMainForm::VeloxaStart() {
   UpdateTimer();
-  // The picture after this one is read while the transition runs; the transition keeps the
-  // picture it started with.
-  PreloadNext();
+  // The transition keeps the picture it started with. Reading the next one (most of a large
+  // photo's cost) waits for the transition's end unless asked for during it: on two cores
+  // it would take time from composing and painting the frames.
+  if (ckReadDuringTransition->isChecked()) {
+    PreloadNext();
+    return;
+  }
+  FNextName.clear();
+  SetStatus(spNext, QStringLiteral("Next: "));
+  FPreloadAfterTransition = true;
 }
 
 void TMainForm::VeloxaStop() {
+  if (std::exchange(FPreloadAfterTransition, false)) PreloadNext();
   // The display interval counts from the end of each transition.
   UpdateTimer();
   AfterTransition();

@@ -180,6 +180,7 @@ class TMainForm : public QMainWindow {
   QLabel* lblOrder = nullptr;
   QComboBox* cbOrder = nullptr;
   QCheckBox* ckCaption = nullptr;
+  QCheckBox* ckReadDuringTransition = nullptr;
   QLabel* lblScreen = nullptr;  // the screen choice shows only where there are several
   QComboBox* cbScreen = nullptr;
 
@@ -274,6 +275,8 @@ class TMainForm : public QMainWindow {
   std::optional<TFitBox> FRefitBox;
   std::unique_ptr<TGraphic> FRefitted;
   bool FShowWhenLoaded = false;
+  // The picture after the one on show is read once the running transition ends.
+  bool FPreloadAfterTransition = false;
   bool FFullScreen = false;
   bool FPaused = false;
   bool FGeometryRestored = false;

@@ -242,6 +242,7 @@ void TMainForm::NameComponents() {
       {ckCaption, "ckCaption"},
       {lblScreen, "lblScreen"},
       {cbScreen, "cbScreen"},
+      {ckReadDuringTransition, "ckReadDuringTransition"},
       {TabSheet4, "TabSheet4"},
       {Memo1, "Memo1"},
   };
@@ -366,6 +367,12 @@ void TMainForm::CreateImagesTab() {
   cbScreen = new QComboBox(TabSheet3);
   Place(cbScreen, 8, 236, 193);
   lblScreen->setBuddy(cbScreen);
+  // Off, a transition has the processor to itself and the next image is read when it ends;
+  // on, it is read while the transition runs.
+  ckReadDuringTransition =
+      Place(new QCheckBox(QStringLiteral("Read next image during transition"), TabSheet3), 8, 270);
+  ckReadDuringTransition->setToolTip(
+      QStringLiteral("Off: the next image is read when each transition has ended"));
 }
 
 void TMainForm::SetMinimumWindowSize() {
@@ -676,6 +683,8 @@ void TMainForm::LoadSettings() {
     ckSubfolders->setChecked(
         BoolSetting(s, QStringLiteral("images/subfolders"), ckSubfolders->isChecked()));
   }
+  ckReadDuringTransition->setChecked(BoolSetting(s, QStringLiteral("images/readDuringTransition"),
+                                                 ckReadDuringTransition->isChecked()));
   cbOrder->setCurrentIndex(
       std::clamp(IntSetting(s, QStringLiteral("images/order"), cbOrder->currentIndex()), 0,
                  cbOrder->count() - 1));
@@ -715,6 +724,7 @@ void TMainForm::SaveSettings() {
   s.setValue(QStringLiteral("images/displayInterval"), tbDisplayInterval->value());
   s.setValue(QStringLiteral("images/subfolders"), ckSubfolders->isChecked());
   s.setValue(QStringLiteral("images/order"), cbOrder->currentIndex());
+  s.setValue(QStringLiteral("images/readDuringTransition"), ckReadDuringTransition->isChecked());
   if (!FFolder.empty()) s.setValue(QStringLiteral("images/folder"), DisplayName(FFolder));
   s.setValue(QStringLiteral("window/geometry"), saveGeometry());
   SaveDesktopSettings();

@@ -381,6 +381,41 @@ TEST(MainFormManual, TheSliderMovesATransitionAndAutomaticModeFinishesIt) {
   EXPECT_TRUE(f.Timer->isActive());  // the show resumes one interval later
 }
 
+// A manual transition stays running, so what happens during it can be looked at.
+TEST(MainFormShow, TheNextPictureIsReadAfterTheTransitionUnlessAskedForDuringIt) {
+  for (const bool during : {false, true}) {
+    SCOPED_TRACE(during ? "read during the transition" : "read after it");
+    TPictureFolder folder;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.AddPicture(name);
+    TShow show({folder.Path()});
+    TShow& f = show;
+    ASSERT_TRUE(show.Loaded());
+    f.Child<QCheckBox>("ckReadDuringTransition")->setChecked(during);
+    f.rbProgressManual->setChecked(true);
+    ASSERT_TRUE(f.Veloxa->Busy());
+    const std::string shown = f->CurrentName();
+    if (during) {
+      ASSERT_TRUE(WaitUntil([&] { return !f->Loading(); }));
+      EXPECT_TRUE(f.Veloxa->Busy());
+      EXPECT_FALSE(f->NextName().empty());
+    } else {
+      // Given time, nothing is read while the transition runs.
+      EXPECT_FALSE(WaitUntil([&] { return f->Loading() || !f->NextName().empty(); },
+                             std::chrono::milliseconds(300)));
+      EXPECT_EQ(f->StatusText(spNext), "Next: ");
+    }
+    f.rbProgressAuto->setChecked(true);
+    ASSERT_TRUE(WaitUntil([&] { return !f.Veloxa->Busy() && !f->Loading(); }));
+    EXPECT_FALSE(f->NextName().empty());
+    EXPECT_NE(f->NextName(), shown);
+    EXPECT_EQ(f->StatusText(spNext), QString::fromStdString("Next: " + f->NextName()));
+    // The show goes on to the picture read.
+    const std::string next = f->NextName();
+    ASSERT_TRUE(show.Next());
+    EXPECT_EQ(f->CurrentName(), next);
+  }
+}
+
 TEST(MainFormManual, TheSliderDoesNothingInAutomaticMode) {
   TPictureFolder folder;
   folder.AddPicture("a.jpg");

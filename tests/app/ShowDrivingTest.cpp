@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -251,6 +252,7 @@ TEST(ShowSettings, ThePanelTheFolderAndTheOrderAreRememberedAndCanBeForgotten) {
     show.edtFrameWidth->setValue(4);
     show.tbDisplayInterval->setValue(4500);
     show.Child<QComboBox>("cbOrder")->setCurrentIndex(soShuffle);
+    show.Child<QCheckBox>("ckReadDuringTransition")->setChecked(true);
     show->resize(show->width() + 123, show->height() + 45);
     expectedSize = show->size();
     show->close();
@@ -270,6 +272,7 @@ TEST(ShowSettings, ThePanelTheFolderAndTheOrderAreRememberedAndCanBeForgotten) {
     EXPECT_EQ(show.Timer->interval(), kNever);  // the harness's; the slider holds the value
     EXPECT_EQ(show.tbDisplayInterval->value(), 4500);
     EXPECT_EQ(show.Child<QComboBox>("cbOrder")->currentIndex(), soShuffle);
+    EXPECT_TRUE(show.Child<QCheckBox>("ckReadDuringTransition")->isChecked());
     EXPECT_EQ(show->size(), expectedSize);  // the window's geometry too
   }
   // Forgotten (--reset-settings clears them): the defaults again.
@@ -278,6 +281,7 @@ TEST(ShowSettings, ThePanelTheFolderAndTheOrderAreRememberedAndCanBeForgotten) {
   EXPECT_EQ(fresh.edtProgressStep->value(), 3);
   EXPECT_EQ(fresh.Veloxa->BgMode(), bmTiled);
   EXPECT_TRUE(fresh->Folder().empty());
+  EXPECT_FALSE(fresh.Child<QCheckBox>("ckReadDuringTransition")->isChecked());
 }
 
 TEST(ShowSettings, NonsenseInTheSettingsFileLeavesTheDefaults) {
