@@ -27,10 +27,10 @@ constexpr std::array<TRandJump, kLanes> kFirstDraw = [] {
 }();
 constexpr TRandJump kLaneStep = RandJump(kLanes);
 
-// One row of the dissolve: pixel i gets the (i + 1)-th draw after `seed` and is copied when
-// that drawn seed lies below `threshold` (the draw is then below the percentage).
-VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
-                                  uint32_t threshold) {
+// One row of the dissolve into d: pixel i is s[i] when the (i + 1)-th draw after `seed`
+// lies below `threshold` (the draw is then below the percentage), o[i] otherwise. d may be o.
+[[gnu::always_inline]] inline void DissolveRun(TPixel* d, const TPixel* o, const TPixel* s,
+                                               int32_t n, uint32_t seed, uint32_t threshold) {
   // lane[j] holds the drawn seed of pixel i + j of the current block of kLanes pixels.
   uint32_t lane[kLanes];
   for (int32_t j = 0; j < kLanes; ++j)
@@ -38,19 +38,54 @@ VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_
   int32_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
     TPixel* dj = d + i;
+    const TPixel* oj = o + i;
     const TPixel* sj = s + i;
     // Kept as a loop over the lanes, which the vectoriser takes a vector at a time; fully
     // unrolled, the lanes would become scalars that it does not combine.
 #pragma GCC unroll 1
     for (int32_t j = 0; j < kLanes; ++j) {
       const TPixel keep = lane[j] < threshold ? ~TPixel(0) : TPixel(0);
-      dj[j] = (sj[j] & keep) | (dj[j] & ~keep);
+      dj[j] = (sj[j] & keep) | (oj[j] & ~keep);
       lane[j] = lane[j] * kLaneStep.Multiplier + kLaneStep.Increment;
     }
   }
   // The last pixels of the row take the lanes' next seeds in order.
-  for (int32_t j = 0; i + j < n; ++j)
-    if (lane[j] < threshold) d[i + j] = s[i + j];
+  for (int32_t j = 0; i + j < n; ++j) d[i + j] = lane[j] < threshold ? s[i + j] : o[i + j];
+}
+
+VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
+                                  uint32_t threshold) {
+  DissolveRun(d, d, s, n, seed, threshold);
+}
+
+VX_VECTOR_CLONES void DissolveRowInto(TPixel* __restrict d, const TPixel* __restrict o,
+                                      const TPixel* __restrict s, int32_t n, uint32_t seed,
+                                      uint32_t threshold) {
+  DissolveRun(d, o, s, n, seed, threshold);
+}
+
+// The whole-frame walk of the dissolve over Screen, which holds the old frame when Old is
+// null and takes it from Old, a bitmap of its size, otherwise.
+void DissolveFrame(TBitmap& Screen, const TBitmap* Old, const TBitmap& Picture,
+                   TRandomSequence& sequence, int32_t Percent) {
+  const int32_t W = std::min(Screen.Width(), Picture.Width());
+  const int32_t H = std::min(Screen.Height(), Picture.Height());
+  const int32_t percent = std::clamp(Percent, 0, 100);
+  const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
+  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
+  const TRandJump row = RandJump(uint32_t(W));
+  uint32_t seed = sequence.Seed();
+  for (int32_t y = H - 1; y >= 0; --y) {
+    TPixel* d = Screen.ScanLine(y);
+    if (percent == 100)  // every draw is below 100, and the threshold would not fit
+      std::memcpy(d, Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
+    else if (Old == nullptr)
+      DissolveRow(d, Picture.ScanLine(y), W, seed, threshold);
+    else
+      DissolveRowInto(d, Old->ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
+    seed = row.Multiplier * seed + row.Increment;
+  }
+  sequence = TRandomSequence(seed);
 }
 
 }  // namespace
@@ -88,21 +123,12 @@ VX_VECTOR_CLONES void BlendPixelsInto(TPixel* __restrict dst, const TPixel* __re
 
 void DissolveWalk(TBitmap& Screen, const TBitmap& Picture, TRandomSequence& sequence,
                   int32_t Percent) {
-  const int32_t W = std::min(Screen.Width(), Picture.Width());
-  const int32_t H = std::min(Screen.Height(), Picture.Height());
-  const int32_t percent = std::clamp(Percent, 0, 100);
-  const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
-  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
-  const TRandJump row = RandJump(uint32_t(W));
-  uint32_t seed = sequence.Seed();
-  for (int32_t y = H - 1; y >= 0; --y) {
-    if (percent == 100)  // every draw is below 100, and the threshold would not fit
-      std::memcpy(Screen.ScanLine(y), Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
-    else
-      DissolveRow(Screen.ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
-    seed = row.Multiplier * seed + row.Increment;
-  }
-  sequence = TRandomSequence(seed);
+  DissolveFrame(Screen, nullptr, Picture, sequence, Percent);
+}
+
+void DissolveWalkInto(TBitmap& Screen, const TBitmap& Old, const TBitmap& Picture,
+                      TRandomSequence& sequence, int32_t Percent) {
+  DissolveFrame(Screen, &Old, Picture, sequence, Percent);
 }
 
 namespace {
@@ -172,6 +198,11 @@ VX_EFFECT(Dissolve) {
   // The pixels of the transition, in the same order on every frame: the set shown only grows.
   TRandomSequence choices(Picture.Handle());
   DissolveWalk(Screen, Picture, choices, Progress);
+}
+
+VX_COMPOSE(DissolveInOnePass) {
+  TRandomSequence choices(Picture.Handle());
+  DissolveWalkInto(Screen, OldFrame, Picture, choices, Progress);
 }
 
 VX_EFFECT(Pixelate) {
