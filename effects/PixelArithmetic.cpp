@@ -27,30 +27,38 @@ constexpr std::array<TRandJump, kLanes> kFirstDraw = [] {
 }();
 constexpr TRandJump kLaneStep = RandJump(kLanes);
 
+// Eight lanes (or pixels) side by side, as one vector value: the lanes stay in registers
+// from block to block, where an array of them would go through memory on every step.
+using TLaneVector = uint32_t __attribute__((vector_size(32)));
+constexpr int32_t kPerVector = 8;
+constexpr int32_t kVectors = kLanes / kPerVector;
+
 // One row of the dissolve into d: pixel i is s[i] when the (i + 1)-th draw after `seed`
 // lies below `threshold` (the draw is then below the percentage), o[i] otherwise. d may be o.
 [[gnu::always_inline]] inline void DissolveRun(TPixel* d, const TPixel* o, const TPixel* s,
                                                int32_t n, uint32_t seed, uint32_t threshold) {
-  // lane[j] holds the drawn seed of pixel i + j of the current block of kLanes pixels.
-  uint32_t lane[kLanes];
+  // lane[v][k] holds the drawn seed of pixel i + 8v + k of the current block of kLanes.
+  TLaneVector lane[kVectors];
   for (int32_t j = 0; j < kLanes; ++j)
-    lane[j] = kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment;
+    lane[j / kPerVector][j % kPerVector] =
+        kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment;
   int32_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    TPixel* dj = d + i;
-    const TPixel* oj = o + i;
-    const TPixel* sj = s + i;
-    // Kept as a loop over the lanes, which the vectoriser takes a vector at a time; fully
-    // unrolled, the lanes would become scalars that it does not combine.
-#pragma GCC unroll 1
-    for (int32_t j = 0; j < kLanes; ++j) {
-      const TPixel keep = lane[j] < threshold ? ~TPixel(0) : TPixel(0);
-      dj[j] = (sj[j] & keep) | (oj[j] & ~keep);
-      lane[j] = lane[j] * kLaneStep.Multiplier + kLaneStep.Increment;
+#pragma GCC unroll 4
+    for (int32_t v = 0; v < kVectors; ++v) {
+      const int32_t at = i + v * kPerVector;
+      TLaneVector sv, ov;
+      std::memcpy(&sv, s + at, sizeof sv);
+      std::memcpy(&ov, o + at, sizeof ov);
+      const TLaneVector keep = TLaneVector(lane[v] < threshold);  // all ones or 0 per lane
+      const TLaneVector dv = (sv & keep) | (ov & ~keep);
+      std::memcpy(d + at, &dv, sizeof dv);
+      lane[v] = lane[v] * kLaneStep.Multiplier + kLaneStep.Increment;
     }
   }
   // The last pixels of the row take the lanes' next seeds in order.
-  for (int32_t j = 0; i + j < n; ++j) d[i + j] = lane[j] < threshold ? s[i + j] : o[i + j];
+  for (int32_t j = 0; i + j < n; ++j)
+    d[i + j] = lane[j / kPerVector][j % kPerVector] < threshold ? s[i + j] : o[i + j];
 }
 
 VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
