@@ -300,6 +300,7 @@ VX_EFFECT(ChannelMix);
 VX_COMPOSE(FadeInOnePass);
 VX_COMPOSE(ChannelMixInOnePass);
 VX_COMPOSE(DissolveInOnePass);
+VX_COMPOSE(PixelateInOnePass);
 VX_COMPOSE(SpeckleAppearFromRightInOnePass);
 VX_COMPOSE(SpeckleAppearFromLeftInOnePass);
 VX_COMPOSE(SpeckleAppearFromBottomInOnePass);
@@ -538,7 +539,7 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Reveal diamond out from centre", RevealDiamondOutFromCentre, RevealDiamondOutFromCentreInOnePass},  // 165
     {"Reveal diamond in to centre", RevealDiamondInToCentre, RevealDiamondInToCentreInOnePass},  // 166
     {"Diagonal Box Out", DiagonalBoxOut, DiagonalBoxOutInOnePass},  // 167
-    {"Pixelate", Pixelate},  // 168
+    {"Pixelate", Pixelate, PixelateInOnePass},  // 168
     {"Dissolve", Dissolve, DissolveInOnePass},  // 169
     {"Random Bars Horizontal", RandomBarsHorizontal, RandomBarsHorizontalInOnePass},  // 170
     {"Random Bars Vertical", RandomBarsVertical, RandomBarsVerticalInOnePass},  // 171

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "effects/BlitList.h"
 #include "effects/PixelRoutines.h"
 #include "effects/Styles.h"
 #include "raster/MulDiv.h"
@@ -213,31 +214,56 @@ VX_COMPOSE(DissolveInOnePass) {
   DissolveWalkInto(Screen, OldFrame, Picture, choices, Progress);
 }
 
-VX_EFFECT(Pixelate) {
+namespace {
+
+// The zoom of a Pixelate frame: the source rectangle (DX, DY, SW, SH) of the old frame
+// (first half) or of the picture (second half), magnified onto (−2·DX, −2·DY, W + 4·DX,
+// H + 4·DY). Around the middle the new picture is first blended into that rectangle of the
+// old frame, which is then the source in both halves.
+struct TPixelateZoom {
+  bool FromPicture, Blended;
+  int32_t DX, DY, SW, SH;
+};
+
+TPixelateZoom PixelateZoom(int32_t W, int32_t H, int32_t X, int32_t Y, uint8_t Progress) {
   // First half: the old frame is magnified about the centre; second half: the new picture
-  // shrinks back from large blocks. Around the middle the new picture is blended into the
-  // magnified area, which is then the source in both halves.
-  const TBitmap* source;
-  int32_t f, bx, by;
-  if (Progress <= 50) {
-    source = &Screen;
-    f = 180 - MulDiv(Progress, 82, 50);
-    bx = X;
-    by = Y;
-  } else {
-    source = &Picture;
-    f = 180 + MulDiv(Progress - 100, 82, 50);
-    bx = W - X;
-    by = H - Y;
-  }
+  // shrinks back from large blocks.
+  const bool second = Progress > 50;
+  const int32_t f = second ? 180 + MulDiv(Progress - 100, 82, 50) : 180 - MulDiv(Progress, 82, 50);
+  const int32_t bx = second ? W - X : X, by = second ? H - Y : Y;
   const int32_t dx = MulDiv(bx, f, 100), dy = MulDiv(by, f, 100);
-  const int32_t sw = std::max(W - 2 * dx, 2), sh = std::max(H - 2 * dy, 2);
-  if (Progress >= 41 && Progress <= 59) {
-    BlendRect(Screen, Picture, 5 * Progress - 200, dx, dy, sw, sh);
+  return {second, Progress >= 41 && Progress <= 59, dx,
+          dy,     std::max(W - 2 * dx, 2),          std::max(H - 2 * dy, 2)};
+}
+
+}  // namespace
+
+VX_EFFECT(Pixelate) {
+  const TPixelateZoom z = PixelateZoom(W, H, X, Y, Progress);
+  const TBitmap* source = z.FromPicture ? &Picture : &Screen;
+  if (z.Blended) {
+    BlendRect(Screen, Picture, 5 * Progress - 200, z.DX, z.DY, z.SW, z.SH);
     source = &Screen;
   }
   // Reading and writing Screen at once: StretchBlt reads the whole source first.
-  StretchBlt(Screen, -2 * dx, -2 * dy, W + 4 * dx, H + 4 * dy, *source, dx, dy, sw, sh, SRCCOPY);
+  StretchBlt(Screen, -2 * z.DX, -2 * z.DY, W + 4 * z.DX, H + 4 * z.DY, *source, z.DX, z.DY, z.SW,
+             z.SH, SRCCOPY);
+}
+
+// Outside the blend the frame is one stretched block of the old frame or of the picture,
+// composed in one pass. The blended frames (41 to 59) magnify a mix made in Screen itself,
+// so those are drawn over a copy of the old frame.
+VX_COMPOSE(PixelateInOnePass) {
+  const TPixelateZoom z = PixelateZoom(W, H, X, Y, Progress);
+  if (z.Blended) {
+    BitBlt(Screen, 0, 0, W, H, OldFrame, 0, 0, SRCCOPY);
+    Pixelate(Screen, Picture, W, H, X, Y, Progress);
+    return;
+  }
+  TBlitList blits;
+  blits.Stretch(z.FromPicture ? bfPicture : bfOldFrame, -2 * z.DX, -2 * z.DY, W + 4 * z.DX,
+                H + 4 * z.DY, z.DX, z.DY, z.SW, z.SH);
+  blits.Compose(Screen, OldFrame, Picture);
 }
 
 }  // namespace vx
