@@ -108,14 +108,16 @@ void RotateRowWrapping(TPixel* d, int32_t dw, const TPixel* src, int32_t sw, int
 // a + i·C (column) and b + i·S (row, counted upward). Along a run the sums and the index
 // of every pixel read fit in 32 bits; the arithmetic is unsigned only to keep the steps
 // that wrap on the way defined. Without a test or a division inside, the index sums of
-// several pixels are computed at once in vector registers. Dest and Source are apart.
+// several pixels are computed at once in vector registers. The index of a pixel inside
+// Source is never negative, so it is used unsigned, which needs no widening per pixel.
+// Dest and Source are apart.
 VX_VECTOR_CLONES void RotateSpan(TPixel* __restrict d, const TPixel* __restrict src, int32_t n,
                                  uint32_t a, uint32_t b, uint32_t C, uint32_t S, uint32_t sw,
                                  uint32_t origin) {
   for (int32_t i = 0; i < n; ++i) {
     const int32_t sx = int32_t(a + uint32_t(i) * C) >> 16;
     const int32_t su = int32_t(b + uint32_t(i) * S) >> 16;
-    d[i] = src[int32_t(origin + uint32_t(sx) - uint32_t(su) * sw)];
+    d[i] = src[origin + uint32_t(sx) - uint32_t(su) * sw];
   }
 }
 
