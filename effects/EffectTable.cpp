@@ -299,6 +299,8 @@ VX_EFFECT(Dissolve);
 VX_EFFECT(ChannelMix);
 VX_COMPOSE(FadeInOnePass);
 VX_COMPOSE(ChannelMixInOnePass);
+VX_COMPOSE(DissolveInOnePass);
+VX_COMPOSE(PixelateInOnePass);
 VX_COMPOSE(SpeckleAppearFromRightInOnePass);
 VX_COMPOSE(SpeckleAppearFromLeftInOnePass);
 VX_COMPOSE(SpeckleAppearFromBottomInOnePass);
@@ -318,6 +320,10 @@ VX_EFFECT(PushDown);
 VX_EFFECT(PushUp);
 VX_EFFECT(PushAndSqueezeDown);
 VX_EFFECT(PushAndSqueezeUp);
+VX_COMPOSE(PivotFromTopLeftInOnePass);
+VX_COMPOSE(PivotFromBottomLeftInOnePass);
+VX_COMPOSE(PivotFromTopRightInOnePass);
+VX_COMPOSE(PivotFromBottomRightInOnePass);
 VX_COMPOSE(PushRightInOnePass);
 VX_COMPOSE(PushLeftInOnePass);
 VX_COMPOSE(PushAndSqueezeRightInOnePass);
@@ -485,10 +491,10 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Starburst anticlockwise from center", StarburstAnticlockwiseFromCenter, StarburstAnticlockwiseFromCenterInOnePass},  // 117
     {"Triangular shred", TriangularShred, TriangularShredInOnePass},  // 118
     {"Fade", Fade, FadeInOnePass},  // 119
-    {"Pivot from top left", PivotFromTopLeft},  // 120
-    {"Pivot from bottom left", PivotFromBottomLeft},  // 121
-    {"Pivot from top right", PivotFromTopRight},  // 122
-    {"Pivot from bottom right", PivotFromBottomRight},  // 123
+    {"Pivot from top left", PivotFromTopLeft, PivotFromTopLeftInOnePass},  // 120
+    {"Pivot from bottom left", PivotFromBottomLeft, PivotFromBottomLeftInOnePass},  // 121
+    {"Pivot from top right", PivotFromTopRight, PivotFromTopRightInOnePass},  // 122
+    {"Pivot from bottom right", PivotFromBottomRight, PivotFromBottomRightInOnePass},  // 123
     {"Speckle appear from right", SpeckleAppearFromRight, SpeckleAppearFromRightInOnePass},  // 124
     {"Speckle appear from left", SpeckleAppearFromLeft, SpeckleAppearFromLeftInOnePass},  // 125
     {"Speckle appear from bottom", SpeckleAppearFromBottom, SpeckleAppearFromBottomInOnePass},  // 126
@@ -533,8 +539,8 @@ const std::array<TEffect, kStyleCount> Effects = {{
     {"Reveal diamond out from centre", RevealDiamondOutFromCentre, RevealDiamondOutFromCentreInOnePass},  // 165
     {"Reveal diamond in to centre", RevealDiamondInToCentre, RevealDiamondInToCentreInOnePass},  // 166
     {"Diagonal Box Out", DiagonalBoxOut, DiagonalBoxOutInOnePass},  // 167
-    {"Pixelate", Pixelate},  // 168
-    {"Dissolve", Dissolve},  // 169
+    {"Pixelate", Pixelate, PixelateInOnePass},  // 168
+    {"Dissolve", Dissolve, DissolveInOnePass},  // 169
     {"Random Bars Horizontal", RandomBarsHorizontal, RandomBarsHorizontalInOnePass},  // 170
     {"Random Bars Vertical", RandomBarsVertical, RandomBarsVerticalInOnePass},  // 171
     {"Channel Mix", ChannelMix, ChannelMixInOnePass},  // 172

@@ -1,13 +1,14 @@
 // Pivot and push styles: the new picture moves in as a whole.
 //
 // A pivot turns the picture about a hinge one pixel outside a corner of the display, from
-// a quarter turn at the start to none at the end. A push slides the picture in from one
-// edge while the old frame moves out at the opposite edge (push) or is compressed into
-// what is left of the display (push and squeeze). Made in one pass, a push reads the old
-// frame where it lies (BlitList.h). Drawn over a copy, the old frame is moved or compressed
-// within Screen itself, with the result of reading the whole source first: a row-wise
-// memmove in the safe direction for the plain copy, the canvas's kept scratch memory for
-// the squeezes (one row at a time for the horizontal ones), so no frame allocates.
+// a quarter turn at the start to none at the end; made in one pass, each row is written
+// once (RotateBitmapInto). A push slides the picture in from one edge while the old frame
+// moves out at the opposite edge (push) or is compressed into what is left of the display
+// (push and squeeze). Made in one pass, a push reads the old frame where it lies
+// (BlitList.h). Drawn over a copy, the old frame is moved or compressed within Screen
+// itself, with the result of reading the whole source first: a row-wise memmove in the
+// safe direction for the plain copy, the canvas's kept scratch memory for the squeezes
+// (one row at a time for the horizontal ones), so no frame allocates.
 #include <cstring>
 #include <numbers>
 
@@ -74,6 +75,21 @@ VX_EFFECT(PivotFromTopRight) {
 }
 VX_EFFECT(PivotFromBottomRight) {
   RotateBitmap(Screen, Picture, W, H, PivotAngle(Progress));
+}
+
+// The same frames in one pass: each row takes the turned picture where it lands and the
+// old frame around it.
+VX_COMPOSE(PivotFromTopLeftInOnePass) {
+  RotateBitmapInto(Screen, OldFrame, Picture, -1, -1, PivotAngle(Progress));
+}
+VX_COMPOSE(PivotFromBottomLeftInOnePass) {
+  RotateBitmapInto(Screen, OldFrame, Picture, -1, H, -PivotAngle(Progress));
+}
+VX_COMPOSE(PivotFromTopRightInOnePass) {
+  RotateBitmapInto(Screen, OldFrame, Picture, W, -1, -PivotAngle(Progress));
+}
+VX_COMPOSE(PivotFromBottomRightInOnePass) {
+  RotateBitmapInto(Screen, OldFrame, Picture, W, H, PivotAngle(Progress));
 }
 
 // Pushes: the old frame moves on by X (Y), then the leading edge of the new picture

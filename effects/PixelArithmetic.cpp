@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "effects/BlitList.h"
 #include "effects/PixelRoutines.h"
 #include "effects/Styles.h"
 #include "raster/MulDiv.h"
@@ -27,30 +28,73 @@ constexpr std::array<TRandJump, kLanes> kFirstDraw = [] {
 }();
 constexpr TRandJump kLaneStep = RandJump(kLanes);
 
-// One row of the dissolve: pixel i gets the (i + 1)-th draw after `seed` and is copied when
-// that drawn seed lies below `threshold` (the draw is then below the percentage).
-VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
-                                  uint32_t threshold) {
-  // lane[j] holds the drawn seed of pixel i + j of the current block of kLanes pixels.
-  uint32_t lane[kLanes];
+// Eight lanes (or pixels) side by side, as one vector value: the lanes stay in registers
+// from block to block, where an array of them would go through memory on every step.
+using TLaneVector = uint32_t __attribute__((vector_size(32)));
+constexpr int32_t kPerVector = 8;
+constexpr int32_t kVectors = kLanes / kPerVector;
+
+// One row of the dissolve into d: pixel i is s[i] when the (i + 1)-th draw after `seed`
+// lies below `threshold` (the draw is then below the percentage), o[i] otherwise. d may be o.
+[[gnu::always_inline]] inline void DissolveRun(TPixel* d, const TPixel* o, const TPixel* s,
+                                               int32_t n, uint32_t seed, uint32_t threshold) {
+  // lane[v][k] holds the drawn seed of pixel i + 8v + k of the current block of kLanes.
+  TLaneVector lane[kVectors];
   for (int32_t j = 0; j < kLanes; ++j)
-    lane[j] = kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment;
+    lane[j / kPerVector][j % kPerVector] =
+        kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment;
   int32_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    TPixel* dj = d + i;
-    const TPixel* sj = s + i;
-    // Kept as a loop over the lanes, which the vectoriser takes a vector at a time; fully
-    // unrolled, the lanes would become scalars that it does not combine.
-#pragma GCC unroll 1
-    for (int32_t j = 0; j < kLanes; ++j) {
-      const TPixel keep = lane[j] < threshold ? ~TPixel(0) : TPixel(0);
-      dj[j] = (sj[j] & keep) | (dj[j] & ~keep);
-      lane[j] = lane[j] * kLaneStep.Multiplier + kLaneStep.Increment;
+#pragma GCC unroll 4
+    for (int32_t v = 0; v < kVectors; ++v) {
+      const int32_t at = i + v * kPerVector;
+      TLaneVector sv, ov;
+      std::memcpy(&sv, s + at, sizeof sv);
+      std::memcpy(&ov, o + at, sizeof ov);
+      const TLaneVector keep = TLaneVector(lane[v] < threshold);  // all ones or 0 per lane
+      const TLaneVector dv = (sv & keep) | (ov & ~keep);
+      std::memcpy(d + at, &dv, sizeof dv);
+      lane[v] = lane[v] * kLaneStep.Multiplier + kLaneStep.Increment;
     }
   }
   // The last pixels of the row take the lanes' next seeds in order.
   for (int32_t j = 0; i + j < n; ++j)
-    if (lane[j] < threshold) d[i + j] = s[i + j];
+    d[i + j] = lane[j / kPerVector][j % kPerVector] < threshold ? s[i + j] : o[i + j];
+}
+
+VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
+                                  uint32_t threshold) {
+  DissolveRun(d, d, s, n, seed, threshold);
+}
+
+VX_VECTOR_CLONES void DissolveRowInto(TPixel* __restrict d, const TPixel* __restrict o,
+                                      const TPixel* __restrict s, int32_t n, uint32_t seed,
+                                      uint32_t threshold) {
+  DissolveRun(d, o, s, n, seed, threshold);
+}
+
+// The whole-frame walk of the dissolve over Screen, which holds the old frame when Old is
+// null and takes it from Old, a bitmap of its size, otherwise.
+void DissolveFrame(TBitmap& Screen, const TBitmap* Old, const TBitmap& Picture,
+                   TRandomSequence& sequence, int32_t Percent) {
+  const int32_t W = std::min(Screen.Width(), Picture.Width());
+  const int32_t H = std::min(Screen.Height(), Picture.Height());
+  const int32_t percent = std::clamp(Percent, 0, 100);
+  const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
+  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
+  const TRandJump row = RandJump(uint32_t(W));
+  uint32_t seed = sequence.Seed();
+  for (int32_t y = H - 1; y >= 0; --y) {
+    TPixel* d = Screen.ScanLine(y);
+    if (percent == 100)  // every draw is below 100, and the threshold would not fit
+      std::memcpy(d, Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
+    else if (Old == nullptr)
+      DissolveRow(d, Picture.ScanLine(y), W, seed, threshold);
+    else
+      DissolveRowInto(d, Old->ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
+    seed = row.Multiplier * seed + row.Increment;
+  }
+  sequence = TRandomSequence(seed);
 }
 
 }  // namespace
@@ -88,21 +132,12 @@ VX_VECTOR_CLONES void BlendPixelsInto(TPixel* __restrict dst, const TPixel* __re
 
 void DissolveWalk(TBitmap& Screen, const TBitmap& Picture, TRandomSequence& sequence,
                   int32_t Percent) {
-  const int32_t W = std::min(Screen.Width(), Picture.Width());
-  const int32_t H = std::min(Screen.Height(), Picture.Height());
-  const int32_t percent = std::clamp(Percent, 0, 100);
-  const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
-  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
-  const TRandJump row = RandJump(uint32_t(W));
-  uint32_t seed = sequence.Seed();
-  for (int32_t y = H - 1; y >= 0; --y) {
-    if (percent == 100)  // every draw is below 100, and the threshold would not fit
-      std::memcpy(Screen.ScanLine(y), Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
-    else
-      DissolveRow(Screen.ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
-    seed = row.Multiplier * seed + row.Increment;
-  }
-  sequence = TRandomSequence(seed);
+  DissolveFrame(Screen, nullptr, Picture, sequence, Percent);
+}
+
+void DissolveWalkInto(TBitmap& Screen, const TBitmap& Old, const TBitmap& Picture,
+                      TRandomSequence& sequence, int32_t Percent) {
+  DissolveFrame(Screen, &Old, Picture, sequence, Percent);
 }
 
 namespace {
@@ -174,31 +209,61 @@ VX_EFFECT(Dissolve) {
   DissolveWalk(Screen, Picture, choices, Progress);
 }
 
-VX_EFFECT(Pixelate) {
+VX_COMPOSE(DissolveInOnePass) {
+  TRandomSequence choices(Picture.Handle());
+  DissolveWalkInto(Screen, OldFrame, Picture, choices, Progress);
+}
+
+namespace {
+
+// The zoom of a Pixelate frame: the source rectangle (DX, DY, SW, SH) of the old frame
+// (first half) or of the picture (second half), magnified onto (−2·DX, −2·DY, W + 4·DX,
+// H + 4·DY). Around the middle the new picture is first blended into that rectangle of the
+// old frame, which is then the source in both halves.
+struct TPixelateZoom {
+  bool FromPicture, Blended;
+  int32_t DX, DY, SW, SH;
+};
+
+TPixelateZoom PixelateZoom(int32_t W, int32_t H, int32_t X, int32_t Y, uint8_t Progress) {
   // First half: the old frame is magnified about the centre; second half: the new picture
-  // shrinks back from large blocks. Around the middle the new picture is blended into the
-  // magnified area, which is then the source in both halves.
-  const TBitmap* source;
-  int32_t f, bx, by;
-  if (Progress <= 50) {
-    source = &Screen;
-    f = 180 - MulDiv(Progress, 82, 50);
-    bx = X;
-    by = Y;
-  } else {
-    source = &Picture;
-    f = 180 + MulDiv(Progress - 100, 82, 50);
-    bx = W - X;
-    by = H - Y;
-  }
+  // shrinks back from large blocks.
+  const bool second = Progress > 50;
+  const int32_t f = second ? 180 + MulDiv(Progress - 100, 82, 50) : 180 - MulDiv(Progress, 82, 50);
+  const int32_t bx = second ? W - X : X, by = second ? H - Y : Y;
   const int32_t dx = MulDiv(bx, f, 100), dy = MulDiv(by, f, 100);
-  const int32_t sw = std::max(W - 2 * dx, 2), sh = std::max(H - 2 * dy, 2);
-  if (Progress >= 41 && Progress <= 59) {
-    BlendRect(Screen, Picture, 5 * Progress - 200, dx, dy, sw, sh);
+  return {second, Progress >= 41 && Progress <= 59, dx,
+          dy,     std::max(W - 2 * dx, 2),          std::max(H - 2 * dy, 2)};
+}
+
+}  // namespace
+
+VX_EFFECT(Pixelate) {
+  const TPixelateZoom z = PixelateZoom(W, H, X, Y, Progress);
+  const TBitmap* source = z.FromPicture ? &Picture : &Screen;
+  if (z.Blended) {
+    BlendRect(Screen, Picture, 5 * Progress - 200, z.DX, z.DY, z.SW, z.SH);
     source = &Screen;
   }
   // Reading and writing Screen at once: StretchBlt reads the whole source first.
-  StretchBlt(Screen, -2 * dx, -2 * dy, W + 4 * dx, H + 4 * dy, *source, dx, dy, sw, sh, SRCCOPY);
+  StretchBlt(Screen, -2 * z.DX, -2 * z.DY, W + 4 * z.DX, H + 4 * z.DY, *source, z.DX, z.DY, z.SW,
+             z.SH, SRCCOPY);
+}
+
+// Outside the blend the frame is one stretched block of the old frame or of the picture,
+// composed in one pass. The blended frames (41 to 59) magnify a mix made in Screen itself,
+// so those are drawn over a copy of the old frame.
+VX_COMPOSE(PixelateInOnePass) {
+  const TPixelateZoom z = PixelateZoom(W, H, X, Y, Progress);
+  if (z.Blended) {
+    BitBlt(Screen, 0, 0, W, H, OldFrame, 0, 0, SRCCOPY);
+    Pixelate(Screen, Picture, W, H, X, Y, Progress);
+    return;
+  }
+  TBlitList blits;
+  blits.Stretch(z.FromPicture ? bfPicture : bfOldFrame, -2 * z.DX, -2 * z.DY, W + 4 * z.DX,
+                H + 4 * z.DY, z.DX, z.DY, z.SW, z.SH);
+  blits.Compose(Screen, OldFrame, Picture);
 }
 
 }  // namespace vx

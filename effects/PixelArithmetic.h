@@ -56,4 +56,9 @@ constexpr uint64_t DrawThreshold(int32_t n, int32_t below) {
 void DissolveWalk(TBitmap& Screen, const TBitmap& Picture, TRandomSequence& sequence,
                   int32_t Percent);
 
+// The same walk over a copy of Old made in one pass: each pixel of Screen is written once,
+// from Picture or from Old, which has Screen's size. The same numbers are drawn.
+void DissolveWalkInto(TBitmap& Screen, const TBitmap& Old, const TBitmap& Picture,
+                      TRandomSequence& sequence, int32_t Percent);
+
 }  // namespace vx

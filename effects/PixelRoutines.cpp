@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "raster/MulDiv.h"
@@ -61,32 +62,29 @@ bool FitsInt32(int64_t v) {
   return v >= INT32_MIN && v <= INT32_MAX;
 }
 
-// The first x in [0, n) from which `reached` holds on, or n when it never does.
-template <class F>
-int64_t FirstReached(int64_t n, F reached) {
-  int64_t lo = 0, hi = n;
-  while (lo < hi) {
-    const int64_t m = lo + (hi - lo) / 2;
-    if (reached(m))
-      hi = m;
-    else
-      lo = m + 1;
-  }
-  return lo;
+// ⌊a / b⌋ and ⌈a / b⌉ for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+int64_t CeilDiv(int64_t a, int64_t b) {
+  return -FloorDiv(-a, b);
 }
 
 // Cuts [lo, hi) down to the x (of 0 … n − 1) for which base + ((v0 + x·step) >> 16)
-// lies in [0, size): the value only grows with x (step > 0), only falls, or stays.
+// lies in [0, size). That holds exactly when the sum v0 + x·step lies in [L, R) with
+// L = −base·2^16 and R = (size − base)·2^16, and the sum only grows with x (step > 0),
+// only falls, or stays, so each end is one division per row.
 void KeepInside(int64_t base, int64_t v0, int64_t step, int64_t size, int64_t n, int64_t& lo,
                 int64_t& hi) {
-  const auto at = [&](int64_t x) { return base + ((v0 + x * step) >> 16); };
+  const int64_t L = -base * 65536, R = (size - base) * 65536;
+  const auto within = [n](int64_t x) { return std::clamp<int64_t>(x, 0, n); };
   if (step > 0) {
-    lo = std::max(lo, FirstReached(n, [&](int64_t x) { return at(x) >= 0; }));
-    hi = std::min(hi, FirstReached(n, [&](int64_t x) { return at(x) >= size; }));
+    lo = std::max(lo, within(CeilDiv(L - v0, step)));  // the first x with a sum ≥ L
+    hi = std::min(hi, within(CeilDiv(R - v0, step)));  // the first x with a sum ≥ R
   } else if (step < 0) {
-    lo = std::max(lo, FirstReached(n, [&](int64_t x) { return at(x) < size; }));
-    hi = std::min(hi, FirstReached(n, [&](int64_t x) { return at(x) < 0; }));
-  } else if (at(0) < 0 || at(0) >= size) {
+    lo = std::max(lo, within(FloorDiv(v0 - R, -step) + 1));  // the first x with a sum < R
+    hi = std::min(hi, within(FloorDiv(v0 - L, -step) + 1));  // the first x with a sum < L
+  } else if (v0 < L || v0 >= R) {
     hi = lo;
   }
 }
@@ -110,14 +108,16 @@ void RotateRowWrapping(TPixel* d, int32_t dw, const TPixel* src, int32_t sw, int
 // a + i·C (column) and b + i·S (row, counted upward). Along a run the sums and the index
 // of every pixel read fit in 32 bits; the arithmetic is unsigned only to keep the steps
 // that wrap on the way defined. Without a test or a division inside, the index sums of
-// several pixels are computed at once in vector registers. Dest and Source are apart.
+// several pixels are computed at once in vector registers. The index of a pixel inside
+// Source is never negative, so it is used unsigned, which needs no widening per pixel.
+// Dest and Source are apart.
 VX_VECTOR_CLONES void RotateSpan(TPixel* __restrict d, const TPixel* __restrict src, int32_t n,
                                  uint32_t a, uint32_t b, uint32_t C, uint32_t S, uint32_t sw,
                                  uint32_t origin) {
   for (int32_t i = 0; i < n; ++i) {
     const int32_t sx = int32_t(a + uint32_t(i) * C) >> 16;
     const int32_t su = int32_t(b + uint32_t(i) * S) >> 16;
-    d[i] = src[int32_t(origin + uint32_t(sx) - uint32_t(su) * sw)];
+    d[i] = src[origin + uint32_t(sx) - uint32_t(su) * sw];
   }
 }
 
@@ -204,44 +204,112 @@ void BlendRect(TBitmap& Dest, const TBitmap& Source, int32_t Percent, int32_t Le
     BlendSpan(Dest.ScanLine(int32_t(y)) + l, Source.ScanLine(int32_t(y)) + l, int32_t(r - l), w);
 }
 
+namespace {
+
+// RotateBitmap's mapping, row by row. cos and sin of the opposite angle map each Dest
+// pixel back to its Source pixel.
+class TTurn {
+ public:
+  TTurn(const TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, long double Angle)
+      : FC(int32_t(std::cos(-Angle) * 65536.0L)),
+        FS(int32_t(std::sin(-Angle) * 65536.0L)),
+        FCX(CX),
+        FCY(CY),
+        FSW(Source.Width()),
+        FSH(Source.Height()),
+        FDW(Dest.Width()),
+        FSrc(Source.Bits()),
+        // Source pixel (CX + i, CY + j) lies at index origin + i − j·sw: rows count upward.
+        FOrigin((int64_t(FSH) - 1 - CY) * FSW + CX) {}
+
+  // Where Dest row u (counted from the bottom) reads Source: the 16.16 sums of its pixel
+  // x = 0, and the run [Lo, Hi) of pixels whose source lies inside Source. Wraps is set
+  // for the rows of huge bitmaps where the 32-bit sums wrap along the row; those have no
+  // run and go pixel by pixel.
+  struct TRow {
+    int64_t A0, B0;
+    bool Wraps;
+    int64_t Lo, Hi;
+  };
+  TRow Row(int32_t u) const {
+    const int64_t dx = 1 - int64_t(FCX), du = int64_t(u) + 1 - FCY;
+    TRow r{dx * FC - du * FS, dx * FS + du * FC, false, 0, FDW};
+    const int64_t a1 = r.A0 + int64_t(FDW - 1) * FC, b1 = r.B0 + int64_t(FDW - 1) * FS;
+    if (!FitsInt32(r.A0) || !FitsInt32(a1) || !FitsInt32(r.B0) || !FitsInt32(b1)) {
+      r.Wraps = true;
+      return r;
+    }
+    // The sums never wrap along this row, so source column and row are monotonic in x
+    // and the pixels with a source inside Source form one run.
+    KeepInside(FCX, r.A0, FC, FSW, FDW, r.Lo, r.Hi);
+    KeepInside(FCY, r.B0, FS, FSH, FDW, r.Lo, r.Hi);
+    if (r.Hi < r.Lo) r.Hi = r.Lo;
+    return r;
+  }
+
+  void Wrapping(TPixel* d, const TRow& r) const {
+    RotateRowWrapping(d, FDW, FSrc, FSW, FSH, FCX, FCY, FC, FS, uint32_t(r.A0), uint32_t(r.B0));
+  }
+
+  // The run of a row into d (Dest's row), without a test; Dest is not Source.
+  void Run(TPixel* d, const TRow& r) const {
+    const int64_t a = r.A0 + r.Lo * FC, b = r.B0 + r.Lo * FS;
+    RotateSpan(d + r.Lo, FSrc, int32_t(r.Hi - r.Lo), uint32_t(a), uint32_t(b), uint32_t(FC),
+               uint32_t(FS), uint32_t(FSW), uint32_t(FOrigin));
+  }
+
+  // The same when Dest is Source: a pixel may read one written earlier in this row, so
+  // one at a time.
+  void RunInPlace(TPixel* d, const TRow& r) const {
+    const int64_t a = r.A0 + r.Lo * FC, b = r.B0 + r.Lo * FS;
+    for (int64_t x = r.Lo, i = 0; x < r.Hi; ++x, ++i)
+      d[x] = FSrc[FOrigin + ((a + i * FC) >> 16) - ((b + i * FS) >> 16) * FSW];
+  }
+
+ private:
+  int32_t FC, FS, FCX, FCY, FSW, FSH, FDW;
+  const TPixel* FSrc;
+  int64_t FOrigin;
+};
+
+}  // namespace
+
 void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, long double Angle) {
-  // cos and sin of the opposite angle map each Dest pixel back to its Source pixel.
-  const int32_t C = int32_t(std::cos(-Angle) * 65536.0L);
-  const int32_t S = int32_t(std::sin(-Angle) * 65536.0L);
-  const int32_t sw = Source.Width(), sh = Source.Height();
-  const int32_t dw = Dest.Width(), dh = Dest.Height();
-  const TPixel* src = Source.Bits();
-  // Source pixel (CX + i, CY + j) lies at index origin + i − j·sw: rows count upward.
-  const int64_t origin = (int64_t(sh) - 1 - CY) * sw + CX;
+  const TTurn turn(Dest, Source, CX, CY, Angle);
+  const int32_t dh = Dest.Height();
   const bool apart = &Dest != &Source;
   // Rows counted from the bottom: row u lies at ScanLine(height − 1 − u). The bottom row
   // is visited first and each row from the left, a fixed order that also defines the
   // result when Dest and Source are one bitmap.
   for (int32_t u = 0; u < dh; ++u) {
     TPixel* d = Dest.ScanLine(dh - 1 - u);
-    const int64_t dx = 1 - int64_t(CX), du = int64_t(u) + 1 - CY;
-    const int64_t a0 = dx * C - du * S, b0 = dx * S + du * C;  // the sums at x = 0
-    const int64_t a1 = a0 + int64_t(dw - 1) * C, b1 = b0 + int64_t(dw - 1) * S;
-    if (!FitsInt32(a0) || !FitsInt32(a1) || !FitsInt32(b0) || !FitsInt32(b1)) {
-      RotateRowWrapping(d, dw, src, sw, sh, CX, CY, C, S, uint32_t(a0), uint32_t(b0));
+    const TTurn::TRow r = turn.Row(u);
+    if (r.Wraps)
+      turn.Wrapping(d, r);
+    else if (apart)
+      turn.Run(d, r);
+    else
+      turn.RunInPlace(d, r);
+  }
+}
+
+void RotateBitmapInto(TBitmap& Dest, const TBitmap& Old, const TBitmap& Source, int32_t CX,
+                      int32_t CY, long double Angle) {
+  const TTurn turn(Dest, Source, CX, CY, Angle);
+  const int32_t dw = Dest.Width(), dh = Dest.Height();
+  for (int32_t u = 0; u < dh; ++u) {
+    TPixel* d = Dest.ScanLine(dh - 1 - u);
+    const TPixel* o = Old.ScanLine(dh - 1 - u);
+    const TTurn::TRow r = turn.Row(u);
+    if (r.Wraps) {
+      std::memcpy(d, o, size_t(dw) * sizeof(TPixel));
+      turn.Wrapping(d, r);
       continue;
     }
-    // The sums never wrap along this row, so source column and row are monotonic in x
-    // and the pixels with a source inside Source form one run: its ends are found once,
-    // and the run is copied without a test.
-    int64_t lo = 0, hi = dw;
-    KeepInside(CX, a0, C, sw, dw, lo, hi);
-    KeepInside(CY, b0, S, sh, dw, lo, hi);
-    if (lo >= hi) continue;
-    const int64_t a = a0 + lo * C, b = b0 + lo * S;
-    if (apart) {
-      RotateSpan(d + lo, src, int32_t(hi - lo), uint32_t(a), uint32_t(b), uint32_t(C), uint32_t(S),
-                 uint32_t(sw), uint32_t(origin));
-    } else {
-      // One bitmap: a pixel may read one written earlier in this row, so one at a time.
-      for (int64_t x = lo, i = 0; x < hi; ++x, ++i)
-        d[x] = src[origin + ((a + i * C) >> 16) - ((b + i * S) >> 16) * sw];
-    }
+    // Each pixel written once: the old frame left and right of where the picture lands.
+    std::memcpy(d, o, size_t(r.Lo) * sizeof(TPixel));
+    turn.Run(d, r);
+    std::memcpy(d + r.Hi, o + r.Hi, size_t(dw - r.Hi) * sizeof(TPixel));
   }
 }
 

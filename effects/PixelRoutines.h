@@ -41,6 +41,12 @@ void BlendRect(TBitmap& Dest, const TBitmap& Source, int32_t Percent, int32_t Le
 // Source pixel, reserved byte included. Both bitmaps normally have one size.
 void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int32_t CX, int32_t CY, long double Angle);
 
+// The frame RotateBitmap draws over a copy of Old, made in one pass: each Dest row is
+// written once, Source turned where it lands and Old elsewhere. Dest and Old have one
+// size; Source is neither of them.
+void RotateBitmapInto(TBitmap& Dest, const TBitmap& Old, const TBitmap& Source, int32_t CX,
+                      int32_t CY, long double Angle);
+
 // dst[i] := src[i] where mask[i] is all ones, old[i] where it is 0, for i < n: a select
 // that runs as vector code. dst may be old itself; src and mask overlap neither.
 void SelectPixels(TPixel* dst, const TPixel* old, const TPixel* src, const TPixel* mask, int32_t n);

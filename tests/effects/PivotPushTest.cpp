@@ -329,4 +329,51 @@ TEST(PivotStyles, RotationFollowsThe32BitFormulaAtAnyAngleAndPivot) {
     }
 }
 
+// The one-pass writer against the copy of the old frame turned over by RotateBitmap, on a
+// screen of junk so that a pixel it fails to write shows: angles just off 0 and a quarter
+// turn (runs that end a pixel early or late), pictures that land partly or wholly outside,
+// single rows and columns, and rows whose sums wrap.
+TEST(PivotStyles, RotationInOnePassEqualsTheCopyTurnedOver) {
+  struct TCase {
+    TSize Size;
+    int32_t CX, CY;
+  };
+  const TCase cases[] = {{{37, 23}, -1, -1}, {{37, 23}, 37, 23},       {{23, 37}, 11, 18},
+                         {{1, 1}, -1, -1},   {{1, 9}, -1, 9},          {{9, 1}, 9, -1},
+                         {{1, 9}, 0, 4},     {{9, 1}, 4, 0},           {{2, 3}, 2, 3},
+                         {{40, 9}, 5, -30},  {{12, 7}, 40000, -50000}, {{40000, 2}, -1, 1}};
+  const long double tiny = 1e-9L, step = 1.0L / 65536;  // below and about one 16.16 step
+  const long double quarter = kPi / 2;
+  const long double angles[] = {0,
+                                tiny,
+                                -tiny,
+                                step,
+                                -step,
+                                3 * step,
+                                quarter,
+                                quarter - tiny,
+                                quarter + tiny,
+                                quarter - step,
+                                -quarter + step,
+                                kPi / 7,
+                                -kPi / 3,
+                                kPi,
+                                kPi * 3 / 4};
+  for (const TCase& c : cases)
+    for (long double angle : angles) {
+      SCOPED_TRACE(testing::Message() << c.Size.W << "x" << c.Size.H << " about (" << c.CX << ","
+                                      << c.CY << ") angle " << double(angle));
+      TBitmap old(c.Size.W, c.Size.H), source(c.Size.W, c.Size.H), dest(c.Size.W, c.Size.H);
+      FillUnique(old, kOldTag);
+      FillUnique(source, kNewTag);
+      TBitmap copy(c.Size.W, c.Size.H);
+      copy.Assign(old);
+      RotateBitmap(copy, source, c.CX, c.CY, angle);
+      for (int32_t y = 0; y < c.Size.H; ++y)
+        for (int32_t x = 0; x < c.Size.W; ++x) dest.SetPixel(x, y, 0xDEADBEEF);
+      RotateBitmapInto(dest, old, source, c.CX, c.CY, angle);
+      ASSERT_TRUE(SameImage(TImage(copy), dest));
+    }
+}
+
 }  // namespace

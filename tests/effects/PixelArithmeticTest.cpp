@@ -324,7 +324,7 @@ TEST(BlendedFrames, OnePassEqualsCopyThenEffect) {
   // hook must see the old frame first copies it and applies the effect in place. Both must
   // give the same bytes, also into a Screen of another size and into one that is the old
   // frame itself.
-  for (int style : {kFade, kChannelMix})
+  for (int style : {kFade, kChannelMix, kDissolve, kPixelate})
     for (const TSize& s : kSizes)
       for (uint8_t p : kProgress) {
         SCOPED_TRACE(testing::Message()
@@ -348,7 +348,7 @@ TEST(BlendedFrames, OnePassEqualsCopyThenEffect) {
 TEST(BlendedFrames, OtherStylesAndMismatchedSizesAreLeftToTheEffect) {
   TFrame f(9, 5);
   const TImage before(f.Screen);
-  for (int style : {0, 120, 123, kDissolve, kPixelate, 173})
+  for (int style : {0, 173})
     EXPECT_FALSE(ComposeInOnePass(style, f.Screen, f.Old, f.Picture, 50)) << style;
   TBitmap small(4, 5);
   EXPECT_FALSE(ComposeInOnePass(kFade, f.Screen, f.Old, small, 50));

@@ -197,7 +197,7 @@ TEST(Transition, OnePassAloneRefusesWhatItCannotMake) {
   FillUnique(old, kOldTag);
   FillUnique(picture, kNewTag);
   const TImage before(screen);
-  for (int style : {0, 120, 123, 169, 168, 173})
+  for (int style : {0, 173})
     EXPECT_FALSE(ComposeInOnePass(style, screen, old, picture, 50)) << style;
   EXPECT_FALSE(ComposeInOnePass(kFade, screen, old, small, 50));
   EXPECT_FALSE(ComposeInOnePass(kFade, old, old, picture, 50));
