@@ -126,7 +126,8 @@ class TColumnSweep {
     const std::vector<int32_t>& counts = FScratch.Counts;
     for (int32_t x = x0; x < x1; ++x) {
       const int32_t k = x / FS;
-      const bool on = counts[size_t(k)] > 0 || (k > 0 && x - k * FS < FRem && counts[size_t(k - 1)] > 0);
+      const bool on =
+          counts[size_t(k)] > 0 || (k > 0 && x - k * FS < FRem && counts[size_t(k - 1)] > 0);
       FScratch.Mask[size_t(x)] = on ? ~TPixel(0) : TPixel(0);
     }
   }

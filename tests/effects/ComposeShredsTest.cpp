@@ -40,7 +40,7 @@ TEST(ComposeShreds, SameFrameAndDrawsAsThroughTheRegion) {
     // Below zero (every strip empty or turned round), the first pixels, part way, one short
     // of the side, the side (no more randomness), past it, and far past it (cut to 2^29).
     const auto extents = [](int32_t n) {
-      return std::vector<int32_t>{-n / 10 - 3, 0, 1, n / 3, n - 1, n, n + n / 7 + 1, 2 * n + 5,
+      return std::vector<int32_t>{-n / 10 - 3,     0, 1, n / 3, n - 1, n, n + n / 7 + 1, 2 * n + 5,
                                   int32_t(1) << 30};
     };
     const std::vector<int32_t> ex = extents(W), ey = extents(H);
