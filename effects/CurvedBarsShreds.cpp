@@ -5,6 +5,7 @@
 // picture is long along the motion (the rectangle reaches one row or column past the
 // picture across it); curved reveals from a corner are a round rectangle with a 2W × 2H
 // corner ellipse that grows out of the corner. Bars and shreds come from the builders.
+#include "effects/ComposeShreds.h"
 #include "effects/RegionBuilders.h"
 #include "effects/RegionStyle.h"
 
@@ -14,9 +15,14 @@ namespace vx {
   VX_REGION_STYLE(name) {                       \
     return CreateBarsRgn(ex, ey, W, H, kx, ky); \
   }
-#define VX_SHREDS(name, ex, ey, kx, ky)           \
-  VX_REGION_STYLE(name) {                         \
-    return CreateShredsRgn(ex, ey, W, H, kx, ky); \
+// Shreds draw their one-pass frames straight from the strips: the union of a few hundred
+// overlapping strips would cost many times the frame. Both ways draw the same numbers.
+#define VX_SHREDS(name, ex, ey, kx, ky)                                                 \
+  VX_EFFECT(name) {                                                                     \
+    ClipAndCopy(Screen, Picture, W, H, CreateShredsRgn(ex, ey, W, H, kx, ky));          \
+  }                                                                                     \
+  VX_COMPOSE(name##InOnePass) {                                                         \
+    if (W > 0 && H > 0) ComposeShreds(Screen, OldFrame, Picture, W, H, ex, ey, kx, ky); \
   }
 
 // Curved reveals from a side.

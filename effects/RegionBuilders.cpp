@@ -166,70 +166,83 @@ TRegion CreateBarsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, in
   return rgn.CreateRegion();
 }
 
-TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
-                        int32_t KindY) {
+TShredStrips DrawShredStrips(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                             int32_t KindY) {
   CheckPictureSize(W, H);
   ExtentX = ClampExtent(ExtentX);
   ExtentY = ClampExtent(ExtentY);
   const int32_t S = std::min(W, H) / 200 + 1;
   CheckRectCount(2 * (Steps(H, S) + Steps(W, S)));
-  TComplexRegion& rgn = ScratchList();
-  const int32_t RemX = W % S, RemY = H % S;
-  const int32_t HalfW = W / 2, HalfH = H / 2;
+  thread_local std::vector<int32_t> rows, columns;
+  rows.clear();
+  columns.clear();
   if (KindX != 0) {
     const int32_t J = ExtentX < W ? W / 10 : 0;
-    for (int32_t y = 0; y < H; y += S) {
-      // Strips start every S rows but reach S + RemY down, so the last one meets the edge.
-      const int32_t L = Random(2 * J) - J + ExtentX;
-      const int32_t Bottom = y + S + RemY;
-      switch (KindX) {
-        case 1:
-          rgn.AddRect(W - L, y, W, Bottom);
-          break;
-        case 2:
-          rgn.AddRect(0, y, L, Bottom);
-          break;
-        case 3: {
-          const int32_t h = L / 2;
-          rgn.AddRect(HalfW - h, y, HalfW, Bottom);
-          rgn.AddRect(HalfW, y, HalfW + h, Bottom);
-          break;
-        }
-        default: {
-          const int32_t h = L / 2;
-          rgn.AddRect(W - h, y, W, Bottom);
-          rgn.AddRect(0, y, h, Bottom);
-          break;
-        }
-      }
-    }
+    for (int32_t y = 0; y < H; y += S) rows.push_back(Random(2 * J) - J + ExtentX);
   }
   if (KindY != 0) {
     const int32_t J = ExtentY < H ? H / 10 : 0;
-    for (int32_t x = 0; x < W; x += S) {
-      const int32_t L = Random(2 * J) - J + ExtentY;
-      const int32_t Right = x + S + RemX;
-      switch (KindY) {
-        case 1:
-          rgn.AddRect(x, H - L, Right, H);
-          break;
-        case 2:
-          rgn.AddRect(x, 0, Right, L);
-          break;
-        case 3: {
-          const int32_t h = L / 2;
-          rgn.AddRect(x, HalfH - h, Right, HalfH);
-          rgn.AddRect(x, HalfH, Right, HalfH + h);
-          break;
-        }
-        default: {
-          const int32_t h = L / 2;
-          rgn.AddRect(x, H - h, Right, H);
-          rgn.AddRect(x, 0, Right, h);
-          break;
-        }
+    for (int32_t x = 0; x < W; x += S) columns.push_back(Random(2 * J) - J + ExtentY);
+  }
+  return {S, W % S, H % S, rows, columns};
+}
+
+TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                        int32_t KindY) {
+  const TShredStrips strips = DrawShredStrips(ExtentX, ExtentY, W, H, KindX, KindY);
+  const int32_t S = strips.S;
+  TComplexRegion& rgn = ScratchList();
+  const int32_t HalfW = W / 2, HalfH = H / 2;
+  int32_t y = 0;
+  for (const int32_t L : strips.RowLengths) {
+    // Strips start every S rows but reach S + RemY down, so the last one meets the edge.
+    const int32_t Bottom = y + S + strips.RemY;
+    switch (KindX) {
+      case 1:
+        rgn.AddRect(W - L, y, W, Bottom);
+        break;
+      case 2:
+        rgn.AddRect(0, y, L, Bottom);
+        break;
+      case 3: {
+        const int32_t h = L / 2;
+        rgn.AddRect(HalfW - h, y, HalfW, Bottom);
+        rgn.AddRect(HalfW, y, HalfW + h, Bottom);
+        break;
+      }
+      default: {
+        const int32_t h = L / 2;
+        rgn.AddRect(W - h, y, W, Bottom);
+        rgn.AddRect(0, y, h, Bottom);
+        break;
       }
     }
+    y += S;
+  }
+  int32_t x = 0;
+  for (const int32_t L : strips.ColumnLengths) {
+    const int32_t Right = x + S + strips.RemX;
+    switch (KindY) {
+      case 1:
+        rgn.AddRect(x, H - L, Right, H);
+        break;
+      case 2:
+        rgn.AddRect(x, 0, Right, L);
+        break;
+      case 3: {
+        const int32_t h = L / 2;
+        rgn.AddRect(x, HalfH - h, Right, HalfH);
+        rgn.AddRect(x, HalfH, Right, HalfH + h);
+        break;
+      }
+      default: {
+        const int32_t h = L / 2;
+        rgn.AddRect(x, H - h, Right, H);
+        rgn.AddRect(x, 0, Right, h);
+        break;
+      }
+    }
+    x += S;
   }
   return rgn.CreateRegion();
 }

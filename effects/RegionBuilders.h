@@ -31,6 +31,19 @@ TRegion CreateBarsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, in
 TRegion CreateShredsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
                         int32_t KindY);
 
+// The strips of one call of CreateShredsRgn, drawn exactly as it draws them (the same
+// checks, the same draws in the same order), for ways of drawing the shreds that need no
+// region: the pitch S, the remainders W mod S and H mod S, and the length L of each
+// horizontal strip (top down; none when KindX is 0) and of each vertical strip (left to
+// right; none when KindY is 0). The lengths live in memory of the calling thread that its
+// next call reuses.
+struct TShredStrips {
+  int32_t S, RemX, RemY;
+  std::span<const int32_t> RowLengths, ColumnLengths;
+};
+TShredStrips DrawShredStrips(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                             int32_t KindY);
+
 // A solid band of length Extent from one edge (kind 1: right or bottom; any other non-zero
 // kind: left or top), preceded by random squares that thin out with distance from it.
 TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,

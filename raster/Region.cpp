@@ -1,6 +1,7 @@
 #include "raster/Region.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -395,7 +396,9 @@ TRegion ExtCreateRegion(const void* xform, uint32_t size, const void* data) {
   const auto* bytes = static_cast<const unsigned char*>(data) + h.dwSize;
   std::vector<pixman_box32_t>& boxes = ScratchBoxes();
   boxes.clear();
-  boxes.reserve(h.nCount);
+  // Lists of a random size (speckles) would otherwise grow the scratch now and then long
+  // after the first frames; whole powers of two make that rare.
+  boxes.reserve(std::bit_ceil(size_t(h.nCount)));
   for (uint32_t i = 0; i < h.nCount; ++i) {
     TRect rc;
     std::memcpy(&rc, bytes + size_t(i) * sizeof(TRect), sizeof rc);
