@@ -122,6 +122,45 @@ TRegion TRegion::FromBands(std::span<const pixman_box32_t> boxes) {
 
 namespace {
 
+// Copies the boxes into `out` sorted by top, then left. The builders list their boxes row
+// by row or column by column, so the tops span a few thousand values at most and a count of
+// each top puts every box in place in two passes; boxes of one top mostly come left to
+// right already.
+void SortByTopLeft(std::span<const pixman_box32_t> in, std::vector<pixman_box32_t>& out) {
+  const auto byTopLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) {
+    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+  };
+  const auto byLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) { return a.x1 < b.x1; };
+  out.assign(in.begin(), in.end());
+  if (in.empty() || std::is_sorted(out.begin(), out.end(), byTopLeft)) return;
+  int64_t lo = in[0].y1, hi = in[0].y1;
+  for (const pixman_box32_t& b : in) {
+    lo = std::min<int64_t>(lo, b.y1);
+    hi = std::max<int64_t>(hi, b.y1);
+  }
+  const uint64_t range = uint64_t(hi - lo) + 1;
+  if (range > 4 * uint64_t(in.size()) + 4096) {
+    std::sort(out.begin(), out.end(), byTopLeft);
+    return;
+  }
+  thread_local std::vector<size_t> ends;
+  ends.assign(size_t(range), 0);
+  for (const pixman_box32_t& b : in) ++ends[size_t(b.y1 - lo)];
+  size_t sum = 0;
+  for (size_t& e : ends) {
+    const size_t count = e;
+    e = sum;  // where the boxes of this top start, until placed
+    sum += count;
+  }
+  for (const pixman_box32_t& b : in) out[ends[size_t(b.y1 - lo)]++] = b;
+  size_t start = 0;
+  for (const size_t end : ends) {
+    const auto first = out.begin() + ptrdiff_t(start), last = out.begin() + ptrdiff_t(end);
+    if (!std::is_sorted(first, last, byLeft)) std::sort(first, last, byLeft);
+    start = end;
+  }
+}
+
 // The union of non-empty boxes in any order, overlapping or not, in pixman's own form: a
 // sweep from top to bottom that keeps the boxes crossing the current rows sorted by left
 // edge and merges them into the spans of each band between two box edges. The scratch
@@ -129,13 +168,8 @@ namespace {
 void UnionToBands(std::span<const pixman_box32_t> in, std::vector<pixman_box32_t>& out) {
   thread_local std::vector<pixman_box32_t> rects, active, merged;
   thread_local std::vector<int32_t> xs;
-  const auto byTopLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) {
-    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
-  };
   const auto byLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) { return a.x1 < b.x1; };
-  rects.assign(in.begin(), in.end());
-  if (!std::is_sorted(rects.begin(), rects.end(), byTopLeft))
-    std::sort(rects.begin(), rects.end(), byTopLeft);
+  SortByTopLeft(in, rects);
   active.clear();
   TSpanCollector bands(out);
   size_t next = 0;

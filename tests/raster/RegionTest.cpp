@@ -301,6 +301,8 @@ TEST(RegionData, UnionOfGivesPixmansOwnBoxesForOverlappingTouchingAndApartBoxes)
       {"cross", {{4, 0, 6, 10}, {0, 4, 10, 6}}},
       {"nested", {{0, 0, 10, 10}, {2, 2, 4, 4}}},
       {"negative and unsorted", {{-5, 3, -1, 8}, {-20, -9, -3, 0}, {-4, -1, 2, 4}}},
+      {"far apart and unsorted",
+       {{0, 2000000, 5, 2000010}, {3, -2000000, 9, 100}, {1, 50, 4, 2000005}, {8, 60, 12, 70}}},
   };
   // Overlapping squares at random, the way speckles and circles pile up.
   uint32_t seed = 12345;
