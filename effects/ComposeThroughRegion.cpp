@@ -43,6 +43,30 @@ TPixel* ColumnMask(int32_t W) {
   return mask.data();
 }
 
+// A row that takes its pixels from two frames breaks the streams the processor reads ahead
+// on by itself: each piece of a row starts a gap after where that frame's last piece
+// ended. So the pieces of a row a few rows down are asked for, line by line, from the frame
+// each will be copied from.
+constexpr int32_t kReadAheadRows = 4;
+
+void ReadAhead(const TPixel* old, const TPixel* picture, std::span<const pixman_box32_t> band,
+               int32_t W) {
+  constexpr int32_t kLine = 64 / int32_t(sizeof(TPixel));
+  auto ask = [](const TPixel* row, int32_t from, int32_t to) {
+    for (int32_t x = from; x < to; x += kLine) __builtin_prefetch(row + x);
+  };
+  int32_t x = 0;
+  for (const pixman_box32_t& b : band) {
+    if (b.x1 >= W) break;
+    const int32_t l = std::max(b.x1, 0), r = std::min(b.x2, W);
+    if (l >= r) continue;
+    ask(old, x, l);
+    ask(picture, l, r);
+    x = r;
+  }
+  ask(old, x, W);
+}
+
 }  // namespace
 
 void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap& Picture,
@@ -74,6 +98,9 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
       continue;
     }
     for (y = top; y < bottom; ++y) {
+      if (y + kReadAheadRows < bottom)
+        ReadAhead(OldFrame.ScanLine(y + kReadAheadRows), Picture.ScanLine(y + kReadAheadRows),
+                  boxes.subspan(i, end - i), W);
       TPixel* d = Screen.ScanLine(y);
       const TPixel* o = OldFrame.ScanLine(y);
       const TPixel* p = Picture.ScanLine(y);
