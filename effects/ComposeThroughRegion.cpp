@@ -45,27 +45,55 @@ TPixel* ColumnMask(int32_t W) {
 
 // A row that takes its pixels from two frames breaks the streams the processor reads ahead
 // on by itself: each piece of a row starts a gap after where that frame's last piece
-// ended. So the pieces of a row a few rows down are asked for, line by line, from the frame
-// each will be copied from.
+// ended. So the lines of the row a few rows down are asked for early, each from the frame
+// it will be copied from. The rows ahead are found by a second walk down the bands.
 constexpr int32_t kReadAheadRows = 4;
 
-void ReadAhead(const TPixel* old, const TPixel* picture, std::span<const pixman_box32_t> band,
-               int32_t W) {
-  constexpr int32_t kLine = 64 / int32_t(sizeof(TPixel));
-  auto ask = [](const TPixel* row, int32_t from, int32_t to) {
-    for (int32_t x = from; x < to; x += kLine) __builtin_prefetch(row + x);
-  };
-  int32_t x = 0;
-  for (const pixman_box32_t& b : band) {
-    if (b.x1 >= W) break;
-    const int32_t l = std::max(b.x1, 0), r = std::min(b.x2, W);
-    if (l >= r) continue;
-    ask(old, x, l);
-    ask(picture, l, r);
-    x = r;
+class TReadAhead {
+ public:
+  TReadAhead(std::span<const pixman_box32_t> boxes, const TBitmap& OldFrame, const TBitmap& Picture,
+             int32_t W, int32_t H)
+      : FBoxes(boxes), FOld(OldFrame), FPicture(Picture), FW(W), FH(H) {}
+
+  // Asks for row y + kReadAheadRows; y grows from call to call.
+  void Ask(int32_t y) {
+    const int32_t row = y + kReadAheadRows;
+    if (row >= FH) return;
+    const TPixel* old = FOld.ScanLine(row);
+    while (FBand < FBoxes.size() && FBoxes[FBand].y2 <= row) FBand = BandEnd(FBand);
+    if (FBand >= FBoxes.size() || FBoxes[FBand].y1 > row) {
+      Lines(old, 0, FW);  // a row of the old frame only
+      return;
+    }
+    const TPixel* picture = FPicture.ScanLine(row);
+    int32_t x = 0;
+    for (size_t k = FBand, end = BandEnd(FBand); k < end && FBoxes[k].x1 < FW; ++k) {
+      const int32_t l = std::max(FBoxes[k].x1, 0), r = std::min(FBoxes[k].x2, FW);
+      if (l >= r) continue;
+      Lines(old, x, l);
+      Lines(picture, l, r);
+      x = r;
+    }
+    Lines(old, x, FW);
   }
-  ask(old, x, W);
-}
+
+ private:
+  size_t BandEnd(size_t band) const {
+    size_t end = band + 1;
+    while (end < FBoxes.size() && FBoxes[end].y1 == FBoxes[band].y1) ++end;
+    return end;
+  }
+  static void Lines(const TPixel* row, int32_t from, int32_t to) {
+    constexpr int32_t kLine = 64 / int32_t(sizeof(TPixel));
+    for (int32_t x = from; x < to; x += kLine) __builtin_prefetch(row + x);
+  }
+
+  std::span<const pixman_box32_t> FBoxes;
+  const TBitmap& FOld;
+  const TBitmap& FPicture;
+  int32_t FW, FH;
+  size_t FBand = 0;
+};
 
 }  // namespace
 
@@ -79,6 +107,7 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
   size_t i = 0;
   while (i < n && boxes[i].y2 <= 0) ++i;
   int32_t y = 0;
+  TReadAhead ahead(boxes, OldFrame, Picture, W, H);
   while (i < n && boxes[i].y1 < H) {
     const int32_t bandTop = boxes[i].y1;
     size_t end = i + 1;
@@ -86,21 +115,27 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
     const int32_t top = std::max(bandTop, 0), bottom = std::min(boxes[i].y2, H);
     CopyOldRows(Screen, OldFrame, W, y, top);
     if (end - i >= kMaskPieces && bottom - top >= kMaskRows) {
+      // The select runs from the band's first piece to its last; the old frame's columns
+      // on either side are copied.
+      const int32_t from = std::clamp(boxes[i].x1, 0, W), to = std::clamp(boxes[end - 1].x2, 0, W);
       TPixel* mask = ColumnMask(W);
-      std::fill(mask, mask + W, TPixel(0));
+      std::fill(mask + from, mask + to, TPixel(0));
       for (size_t k = i; k < end && boxes[k].x1 < W; ++k) {
         const int32_t l = std::max(boxes[k].x1, 0), r = std::min(boxes[k].x2, W);
         if (l < r) std::fill(mask + l, mask + r, ~TPixel(0));
       }
-      for (y = top; y < bottom; ++y)
-        SelectPixels(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
+      for (y = top; y < bottom; ++y) {
+        TPixel* d = Screen.ScanLine(y);
+        const TPixel* o = OldFrame.ScanLine(y);
+        CopyRun(d, o, from);
+        SelectPixels(d + from, o + from, Picture.ScanLine(y) + from, mask + from, to - from);
+        CopyRun(d + to, o + to, W - to);
+      }
       i = end;
       continue;
     }
     for (y = top; y < bottom; ++y) {
-      if (y + kReadAheadRows < bottom)
-        ReadAhead(OldFrame.ScanLine(y + kReadAheadRows), Picture.ScanLine(y + kReadAheadRows),
-                  boxes.subspan(i, end - i), W);
+      ahead.Ask(y);
       TPixel* d = Screen.ScanLine(y);
       const TPixel* o = OldFrame.ScanLine(y);
       const TPixel* p = Picture.ScanLine(y);
