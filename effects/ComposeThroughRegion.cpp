@@ -43,58 +43,6 @@ TPixel* ColumnMask(int32_t W) {
   return mask.data();
 }
 
-// A row that takes its pixels from two frames breaks the streams the processor reads ahead
-// on by itself: each piece of a row starts a gap after where that frame's last piece
-// ended. So the lines of the row a few rows down are asked for early, each from the frame
-// it will be copied from. The rows ahead are found by a second walk down the bands.
-constexpr int32_t kReadAheadRows = 4;
-
-class TReadAhead {
- public:
-  TReadAhead(std::span<const pixman_box32_t> boxes, const TBitmap& OldFrame, const TBitmap& Picture,
-             int32_t W, int32_t H)
-      : FBoxes(boxes), FOld(OldFrame), FPicture(Picture), FW(W), FH(H) {}
-
-  // Asks for row y + kReadAheadRows; y grows from call to call.
-  void Ask(int32_t y) {
-    const int32_t row = y + kReadAheadRows;
-    if (row >= FH) return;
-    const TPixel* old = FOld.ScanLine(row);
-    while (FBand < FBoxes.size() && FBoxes[FBand].y2 <= row) FBand = BandEnd(FBand);
-    if (FBand >= FBoxes.size() || FBoxes[FBand].y1 > row) {
-      Lines(old, 0, FW);  // a row of the old frame only
-      return;
-    }
-    const TPixel* picture = FPicture.ScanLine(row);
-    int32_t x = 0;
-    for (size_t k = FBand, end = BandEnd(FBand); k < end && FBoxes[k].x1 < FW; ++k) {
-      const int32_t l = std::max(FBoxes[k].x1, 0), r = std::min(FBoxes[k].x2, FW);
-      if (l >= r) continue;
-      Lines(old, x, l);
-      Lines(picture, l, r);
-      x = r;
-    }
-    Lines(old, x, FW);
-  }
-
- private:
-  size_t BandEnd(size_t band) const {
-    size_t end = band + 1;
-    while (end < FBoxes.size() && FBoxes[end].y1 == FBoxes[band].y1) ++end;
-    return end;
-  }
-  static void Lines(const TPixel* row, int32_t from, int32_t to) {
-    constexpr int32_t kLine = 64 / int32_t(sizeof(TPixel));
-    for (int32_t x = from; x < to; x += kLine) __builtin_prefetch(row + x);
-  }
-
-  std::span<const pixman_box32_t> FBoxes;
-  const TBitmap& FOld;
-  const TBitmap& FPicture;
-  int32_t FW, FH;
-  size_t FBand = 0;
-};
-
 }  // namespace
 
 void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap& Picture,
@@ -107,7 +55,6 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
   size_t i = 0;
   while (i < n && boxes[i].y2 <= 0) ++i;
   int32_t y = 0;
-  TReadAhead ahead(boxes, OldFrame, Picture, W, H);
   while (i < n && boxes[i].y1 < H) {
     const int32_t bandTop = boxes[i].y1;
     size_t end = i + 1;
@@ -135,7 +82,6 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
       continue;
     }
     for (y = top; y < bottom; ++y) {
-      ahead.Ask(y);
       TPixel* d = Screen.ScanLine(y);
       const TPixel* o = OldFrame.ScanLine(y);
       const TPixel* p = Picture.ScanLine(y);
