@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "effects/ComplexRegion.h"
 #include "effects/PixelRoutines.h"
@@ -221,18 +223,19 @@ VX_REGION_STYLE(SpiralRectangle) {
 
 // A circle grows from the centre of every 2a × 2a cell to a radius of 1.5·a, so
 // neighbours overlap before the end.
+// Every circle is the first one moved, so its rows are scanned once and the union of all
+// is made in one step.
 VX_REGION_STYLE(CircularShred) {
   const int32_t a = std::min(W, H) / 10 + 1, r = MulDiv(3 * a, Progress, 200);
-  TRegion all;
+  const TRegion first = CreateEllipticRgn(0, 0, 2 * r, 2 * r);
+  const std::span<const pixman_box32_t> circle = first.Boxes();
+  thread_local std::vector<pixman_box32_t> boxes;  // kept from frame to frame
+  boxes.clear();
   for (int32_t cx = a; cx - a < W; cx += 2 * a)
-    for (int32_t cy = a; cy - a < H; cy += 2 * a) {
-      TRegion circle = CreateEllipticRgn(cx - r, cy - r, cx + r, cy + r);
-      if (all.IsNull())
-        all = std::move(circle);
-      else
-        CombineRgn(all, all, circle, RGN_OR);
-    }
-  return all;
+    for (int32_t cy = a; cy - a < H; cy += 2 * a)
+      for (const pixman_box32_t& b : circle)
+        boxes.push_back({b.x1 + cx - r, b.y1 + cy - r, b.x2 + cx - r, b.y2 + cy - r});
+  return TRegion::UnionOf(boxes);
 }
 
 }  // namespace vx

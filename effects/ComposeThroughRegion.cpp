@@ -62,14 +62,22 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
     const int32_t top = std::max(bandTop, 0), bottom = std::min(boxes[i].y2, H);
     CopyOldRows(Screen, OldFrame, W, y, top);
     if (end - i >= kMaskPieces && bottom - top >= kMaskRows) {
+      // The select runs from the band's first piece to its last; the old frame's columns
+      // on either side are copied.
+      const int32_t from = std::clamp(boxes[i].x1, 0, W), to = std::clamp(boxes[end - 1].x2, 0, W);
       TPixel* mask = ColumnMask(W);
-      std::fill(mask, mask + W, TPixel(0));
+      std::fill(mask + from, mask + to, TPixel(0));
       for (size_t k = i; k < end && boxes[k].x1 < W; ++k) {
         const int32_t l = std::max(boxes[k].x1, 0), r = std::min(boxes[k].x2, W);
         if (l < r) std::fill(mask + l, mask + r, ~TPixel(0));
       }
-      for (y = top; y < bottom; ++y)
-        SelectPixels(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
+      for (y = top; y < bottom; ++y) {
+        TPixel* d = Screen.ScanLine(y);
+        const TPixel* o = OldFrame.ScanLine(y);
+        CopyRun(d, o, from);
+        SelectPixels(d + from, o + from, Picture.ScanLine(y) + from, mask + from, to - from);
+        CopyRun(d + to, o + to, W - to);
+      }
       i = end;
       continue;
     }

@@ -6,6 +6,7 @@
 // thread draws from while frames are built on the timer thread, is left alone. Rows are
 // visited from the bottom row up, columns from left to right: the k-th bar takes the k-th
 // number.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -44,18 +45,28 @@ VX_EFFECT(RandomBarsVertical) {
 }
 
 // The same frames in one pass: every row or column taken from the picture or from the old
-// frame, by the same numbers.
+// frame, by the same numbers. The rows are written top to bottom, the way memory is read
+// ahead fastest, and neighbouring rows from one source go in one copy: a bitmap's rows
+// follow one another. The numbers are still drawn from the bottom row up.
 VX_COMPOSE(RandomBarsHorizontalInOnePass) {
+  thread_local std::vector<uint8_t> fromPicture;  // kept from frame to frame
+  if (fromPicture.size() < size_t(H)) fromPicture.resize(size_t(H));
   TRandomSequence numbers(Picture.Handle());
+  for (int32_t y = H - 1; y >= 0; --y) fromPicture[size_t(y)] = numbers.Random(100) < Progress;
   const size_t rowBytes = size_t(W) * sizeof(TPixel);
-  for (int32_t y = H - 1; y >= 0; --y)
-    std::memcpy(Screen.ScanLine(y),
-                (numbers.Random(100) < Progress ? Picture : OldFrame).ScanLine(y), rowBytes);
+  for (int32_t y = 0; y < H;) {
+    const uint8_t which = fromPicture[size_t(y)];
+    int32_t end = y + 1;
+    while (end < H && fromPicture[size_t(end)] == which) ++end;
+    std::memcpy(Screen.ScanLine(y), (which != 0 ? Picture : OldFrame).ScanLine(y),
+                size_t(end - y) * rowBytes);
+    y = end;
+  }
 }
 
 VX_COMPOSE(RandomBarsVerticalInOnePass) {
   const TPixel* mask = ColumnMask(Picture, W, Progress);
-  for (int32_t y = H - 1; y >= 0; --y)
+  for (int32_t y = 0; y < H; ++y)
     SelectPixels(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
 }
 

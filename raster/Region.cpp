@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -43,37 +44,40 @@ uint64_t ISqrt(u128 v) {
   return r;
 }
 
-// Collects the spans of consecutive rows and merges equal neighbouring rows into one band,
-// giving boxes in the banded order the region code expects.
+// Collects the spans of consecutive bands of rows and merges equal neighbouring bands into
+// one, giving boxes in pixman's own form: bands top to bottom, each band's boxes left to
+// right, apart from one another, and no band touching one above it with the same spans.
 class TSpanCollector {
  public:
   explicit TSpanCollector(std::vector<pixman_box32_t>& out) : FOut(out) { FOut.clear(); }
 
-  // Spans of row y as [x1, x2) pairs, sorted, not touching, not empty. Rows come in
-  // increasing order.
-  void AddRow(int32_t y, const int32_t* xs, size_t pairCount) {
+  // Spans of rows top … bottom − 1 as [x1, x2) pairs, sorted, not touching, not empty.
+  // Bands come in increasing order and do not overlap.
+  void AddBand(int32_t top, int32_t bottom, const int32_t* xs, size_t pairCount) {
     if (pairCount == 0) {
       FBandStart = FOut.size();
       FBandCount = 0;
       return;
     }
-    if (FBandCount == pairCount && FBandBottom == y) {
+    if (FBandCount == pairCount && FBandBottom == top) {
       bool same = true;
       for (size_t i = 0; i < pairCount && same; ++i) {
         const pixman_box32_t& b = FOut[FBandStart + i];
         same = b.x1 == xs[2 * i] && b.x2 == xs[2 * i + 1];
       }
       if (same) {
-        for (size_t i = 0; i < pairCount; ++i) FOut[FBandStart + i].y2 = y + 1;
-        FBandBottom = y + 1;
+        for (size_t i = 0; i < pairCount; ++i) FOut[FBandStart + i].y2 = bottom;
+        FBandBottom = bottom;
         return;
       }
     }
     FBandStart = FOut.size();
     FBandCount = pairCount;
-    FBandBottom = y + 1;
-    for (size_t i = 0; i < pairCount; ++i) FOut.push_back({xs[2 * i], y, xs[2 * i + 1], y + 1});
+    FBandBottom = bottom;
+    for (size_t i = 0; i < pairCount; ++i) FOut.push_back({xs[2 * i], top, xs[2 * i + 1], bottom});
   }
+
+  void AddRow(int32_t y, const int32_t* xs, size_t pairCount) { AddBand(y, y + 1, xs, pairCount); }
 
  private:
   std::vector<pixman_box32_t>& FOut;
@@ -91,6 +95,112 @@ std::vector<pixman_box32_t>& ScratchBoxes() {
 void RowRange(int64_t top, int64_t bottom, int64_t& first, int64_t& last) {
   first = std::max(top, -kShapeRowLimit);
   last = std::min(bottom, kShapeRowLimit);  // exclusive
+}
+
+}  // namespace
+
+TRegion TRegion::FromBands(std::span<const pixman_box32_t> boxes) {
+  if (boxes.size() <= 1) return FromBoxes(boxes);
+  pixman_box32_t extents{boxes.front().x1, boxes.front().y1, boxes.front().x2, boxes.back().y2};
+  for (const pixman_box32_t& b : boxes) {
+    extents.x1 = std::min(extents.x1, b.x1);
+    extents.x2 = std::max(extents.x2, b.x2);
+  }
+  // The block pixman keeps a region's boxes in: a count header, then the boxes. pixman
+  // frees it with free().
+  auto* data = static_cast<pixman_region32_data_t*>(
+      std::malloc(sizeof(pixman_region32_data_t) + boxes.size() * sizeof(pixman_box32_t)));
+  if (data == nullptr) throw std::bad_alloc();
+  data->size = long(boxes.size());
+  data->numRects = long(boxes.size());
+  std::memcpy(data + 1, boxes.data(), boxes.size() * sizeof(pixman_box32_t));
+  TRegion r;
+  r.FRegion.extents = extents;
+  r.FRegion.data = data;
+  r.FValid = true;
+  return r;
+}
+
+namespace {
+
+// Copies the boxes into `out` sorted by top, then left. The builders list their boxes row
+// by row or column by column, so the tops span a few thousand values at most and a count of
+// each top puts every box in place in two passes; boxes of one top mostly come left to
+// right already.
+void SortByTopLeft(std::span<const pixman_box32_t> in, std::vector<pixman_box32_t>& out) {
+  const auto byTopLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) {
+    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+  };
+  const auto byLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) { return a.x1 < b.x1; };
+  out.assign(in.begin(), in.end());
+  if (in.empty() || std::is_sorted(out.begin(), out.end(), byTopLeft)) return;
+  int64_t lo = in[0].y1, hi = in[0].y1;
+  for (const pixman_box32_t& b : in) {
+    lo = std::min<int64_t>(lo, b.y1);
+    hi = std::max<int64_t>(hi, b.y1);
+  }
+  const uint64_t range = uint64_t(hi - lo) + 1;
+  if (range > 4 * uint64_t(in.size()) + 4096) {
+    std::sort(out.begin(), out.end(), byTopLeft);
+    return;
+  }
+  thread_local std::vector<size_t> ends;
+  ends.assign(size_t(range), 0);
+  for (const pixman_box32_t& b : in) ++ends[size_t(b.y1 - lo)];
+  size_t sum = 0;
+  for (size_t& e : ends) {
+    const size_t count = e;
+    e = sum;  // where the boxes of this top start, until placed
+    sum += count;
+  }
+  for (const pixman_box32_t& b : in) out[ends[size_t(b.y1 - lo)]++] = b;
+  size_t start = 0;
+  for (const size_t end : ends) {
+    const auto first = out.begin() + ptrdiff_t(start), last = out.begin() + ptrdiff_t(end);
+    if (!std::is_sorted(first, last, byLeft)) std::sort(first, last, byLeft);
+    start = end;
+  }
+}
+
+// The union of non-empty boxes in any order, overlapping or not, in pixman's own form: a
+// sweep from top to bottom that keeps the boxes crossing the current rows sorted by left
+// edge and merges them into the spans of each band between two box edges. The scratch
+// lists are kept from call to call, so a frame allocates only its region.
+void UnionToBands(std::span<const pixman_box32_t> in, std::vector<pixman_box32_t>& out) {
+  thread_local std::vector<pixman_box32_t> rects, active, merged;
+  thread_local std::vector<int32_t> xs;
+  const auto byLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) { return a.x1 < b.x1; };
+  SortByTopLeft(in, rects);
+  active.clear();
+  TSpanCollector bands(out);
+  size_t next = 0;
+  int32_t y = 0;
+  while (next < rects.size() || !active.empty()) {
+    if (active.empty()) y = rects[next].y1;
+    // The boxes starting on this row come sorted by left edge: merge them in.
+    const size_t first = next;
+    while (next < rects.size() && rects[next].y1 == y) ++next;
+    if (next != first) {
+      merged.resize(active.size() + (next - first));
+      std::merge(active.begin(), active.end(), rects.begin() + ptrdiff_t(first),
+                 rects.begin() + ptrdiff_t(next), merged.begin(), byLeft);
+      active.assign(merged.begin(), merged.end());  // not a swap: each keeps its own room
+    }
+    int32_t bottom = next < rects.size() ? rects[next].y1 : std::numeric_limits<int32_t>::max();
+    for (const pixman_box32_t& b : active) bottom = std::min(bottom, b.y2);
+    xs.clear();
+    for (const pixman_box32_t& b : active) {
+      if (!xs.empty() && b.x1 <= xs.back()) {
+        xs.back() = std::max(xs.back(), b.x2);  // overlapping or touching: one span
+      } else {
+        xs.push_back(b.x1);
+        xs.push_back(b.x2);
+      }
+    }
+    bands.AddBand(y, bottom, xs.data(), xs.size() / 2);
+    std::erase_if(active, [bottom](const pixman_box32_t& b) { return b.y2 <= bottom; });
+    y = bottom;
+  }
 }
 
 }  // namespace
@@ -179,6 +289,12 @@ TRegion TRegion::FromBoxes(std::span<const pixman_box32_t> boxes) {
     r.FValid = true;
   }
   return r;
+}
+
+TRegion TRegion::UnionOf(std::span<const pixman_box32_t> boxes) {
+  thread_local std::vector<pixman_box32_t> bands;
+  UnionToBands(boxes, bands);
+  return FromBands(bands);
 }
 
 TRegion TRegion::Clone() const {
@@ -286,7 +402,7 @@ TRegion CreateRoundRectRgn(int32_t left0, int32_t top0, int32_t right0, int32_t 
     const int32_t xs[2] = {int32_t(x1), int32_t(x2)};
     spans.AddRow(int32_t(y), xs, 1);
   }
-  return TRegion::FromBoxes(boxes);
+  return TRegion::FromBands(boxes);
 }
 
 TRegion CreateEllipticRgn(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -381,7 +497,7 @@ TRegion CreatePolygonRgn(const TPoint* points, int32_t count, int fillMode) {
     }
     spans.AddRow(int32_t(y), xs.data(), xs.size() / 2);
   }
-  return TRegion::FromBoxes(boxes);
+  return TRegion::FromBands(boxes);
 }
 
 // ---- Region data, combining -----------------------------------------------------------
@@ -404,7 +520,7 @@ TRegion ExtCreateRegion(const void* xform, uint32_t size, const void* data) {
     std::memcpy(&rc, bytes + size_t(i) * sizeof(TRect), sizeof rc);
     if (!rc.IsEmpty()) boxes.push_back({rc.Left, rc.Top, rc.Right, rc.Bottom});
   }
-  return TRegion::FromBoxes(boxes);
+  return TRegion::UnionOf(boxes);
 }
 
 int CombineRgn(TRegion& target, const TRegion& a, const TRegion& b, int mode) {

@@ -39,6 +39,12 @@ class TRegion {
   // The union of non-empty boxes in any order; boxes already in banded order (sorted by
   // top, then left, each band's boxes sharing top and bottom) are the cheapest to take.
   static TRegion FromBoxes(std::span<const pixman_box32_t> boxes);
+  // Boxes already in the form Boxes() gives (bands top to bottom, each band's boxes left to
+  // right and apart, no band touching one above it with the same boxes), taken as they are.
+  static TRegion FromBands(std::span<const pixman_box32_t> boxes);
+  // The union of non-empty boxes in any order, overlapping or not, made in one sweep down
+  // the rows: cheaper than FromBoxes when many boxes overlap.
+  static TRegion UnionOf(std::span<const pixman_box32_t> boxes);
   TRegion Clone() const;
 
   bool IsNull() const { return !FValid; }

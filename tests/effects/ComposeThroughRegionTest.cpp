@@ -68,6 +68,13 @@ const TRegionCase kRegions[] = {
        for (int32_t x = -1; x < W; x += 3) rects.push_back({x, H - 1, x + 1, H + 6});
        return Rects(rects);
      }},
+    {"tall band of narrow pieces in the middle, below one across",
+     [](int32_t W, int32_t H) {
+       std::vector<TRect> rects;
+       for (int32_t x = 0; x < W; x += 2) rects.push_back({x, 0, x + 1, 5});
+       for (int32_t x = W / 4 + 1; x < 3 * W / 4; x += 2) rects.push_back({x, 5, x + 1, H});
+       return Rects(rects);
+     }},
     {"bands with gaps between",
      [](int32_t W, int32_t H) {
        return Rects({{1, 0, W - 1, 1}, {0, 3, 20, 4}, {22, 3, W, 4}, {2, H - 2, 5, H + 40}});

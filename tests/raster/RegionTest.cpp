@@ -263,6 +263,92 @@ TEST(RegionData, ExtCreateRegionIsTheUnionIgnoringEmptyRectangles) {
   EXPECT_TRUE(e.IsEmpty());
 }
 
+// The boxes of the region pixman itself makes of the same boxes, and of the same boxes one
+// union at a time: the form every region has, whichever way it was built.
+std::vector<pixman_box32_t> PixmanBoxes(const std::vector<pixman_box32_t>& boxes) {
+  pixman_region32_t r;
+  EXPECT_TRUE(pixman_region32_init_rects(&r, boxes.data(), int(boxes.size())));
+  int n = 0;
+  const pixman_box32_t* b = pixman_region32_rectangles(&r, &n);
+  std::vector<pixman_box32_t> out(b, b + n);
+  pixman_region32_fini(&r);
+  return out;
+}
+
+::testing::AssertionResult SameBoxes(const TRegion& r, const std::vector<pixman_box32_t>& want) {
+  const auto got = r.Boxes();
+  if (got.size() != want.size())
+    return ::testing::AssertionFailure() << got.size() << " boxes, want " << want.size();
+  for (size_t i = 0; i < got.size(); ++i)
+    if (std::memcmp(&got[i], &want[i], sizeof want[i]) != 0)
+      return ::testing::AssertionFailure()
+             << "box " << i << " is (" << got[i].x1 << "," << got[i].y1 << "," << got[i].x2 << ","
+             << got[i].y2 << "), want (" << want[i].x1 << "," << want[i].y1 << "," << want[i].x2
+             << "," << want[i].y2 << ")";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(RegionData, UnionOfGivesPixmansOwnBoxesForOverlappingTouchingAndApartBoxes) {
+  struct TCase {
+    const char* name;
+    std::vector<pixman_box32_t> boxes;
+  };
+  std::vector<TCase> cases{
+      {"one", {{1, 2, 5, 9}}},
+      {"touching sideways become one", {{0, 0, 4, 4}, {4, 0, 8, 4}}},
+      {"touching vertically with the same spans become one band", {{0, 0, 4, 4}, {0, 4, 4, 7}}},
+      {"a gap parts two equal bands", {{0, 0, 4, 4}, {0, 5, 4, 7}}},
+      {"cross", {{4, 0, 6, 10}, {0, 4, 10, 6}}},
+      {"nested", {{0, 0, 10, 10}, {2, 2, 4, 4}}},
+      {"negative and unsorted", {{-5, 3, -1, 8}, {-20, -9, -3, 0}, {-4, -1, 2, 4}}},
+      {"far apart and unsorted",
+       {{0, 2000000, 5, 2000010}, {3, -2000000, 9, 100}, {1, 50, 4, 2000005}, {8, 60, 12, 70}}},
+  };
+  // Overlapping squares at random, the way speckles and circles pile up.
+  uint32_t seed = 12345;
+  auto next = [&seed](int32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return int32_t((seed >> 8) % uint32_t(n));
+  };
+  for (int k = 0; k < 20; ++k) {
+    TCase c{"random", {}};
+    const int count = 1 + next(60);
+    for (int i = 0; i < count; ++i) {
+      const int32_t x = next(50) - 10, y = next(50) - 10;
+      c.boxes.push_back({x, y, x + 1 + next(15), y + 1 + next(15)});
+    }
+    cases.push_back(c);
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(SameBoxes(TRegion::UnionOf(c.boxes), PixmanBoxes(c.boxes)));
+  }
+  EXPECT_TRUE(TRegion::UnionOf({}).IsEmpty());
+  EXPECT_FALSE(TRegion::UnionOf({}).IsNull());
+}
+
+TEST(RegionShapes, ShapesGivePixmansOwnBoxesForTheirRows) {
+  const std::vector<TPoint> star{{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
+  const std::vector<TPoint> zigzag{{0, 0}, {30, 5}, {0, 10}, {30, 15}, {0, 20}, {40, 30}, {40, 0}};
+  std::vector<TRegion> shapes;
+  shapes.push_back(CreateEllipticRgn(-3, 2, 40, 27));
+  shapes.push_back(CreateRoundRectRgn(0, 0, 50, 30, 20, 12));
+  shapes.push_back(CreatePolygonRgn(star.data(), int32_t(star.size()), WINDING));
+  shapes.push_back(CreatePolygonRgn(star.data(), int32_t(star.size()), ALTERNATE));
+  shapes.push_back(CreatePolygonRgn(zigzag.data(), int32_t(zigzag.size()), WINDING));
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto boxes = shapes[i].Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(SameBoxes(shapes[i], PixmanBoxes({boxes.begin(), boxes.end()})));
+    EXPECT_EQ(shapes[i].Bounds(), shapes[i].Clone().Bounds());
+    // pixman takes the region as its own: combining and freeing work on it.
+    TRegion u = TRegion::MakeEmpty();
+    EXPECT_EQ(CombineRgn(u, shapes[i], CreateRectRgn(100, 100, 101, 101), RGN_OR), COMPLEXREGION);
+    EXPECT_TRUE(u.Contains(100, 100));
+  }
+}
+
 TEST(RegionData, MalformedBlocksGiveNoRegion) {
   const auto block = RegionData({{0, 0, 3, 2}}, 1);
   EXPECT_TRUE(ExtCreateRegion(nullptr, 31, block.data()).IsNull());  // short header
