@@ -170,6 +170,14 @@ void UnionToBands(std::span<const pixman_box32_t> in, std::vector<pixman_box32_t
   thread_local std::vector<pixman_box32_t> rects, active, merged;
   thread_local std::vector<int32_t> xs;
   const auto byLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) { return a.x1 < b.x1; };
+  // Lists of a random length (speckles) would otherwise grow the scratch now and then long
+  // after the first frames; room for whole powers of two makes that rare.
+  const size_t room = std::bit_ceil(std::max<size_t>(in.size(), 1));
+  rects.reserve(room);
+  active.reserve(room);
+  merged.reserve(room);
+  xs.reserve(2 * room);
+  out.reserve(2 * room);
   SortByTopLeft(in, rects);
   active.clear();
   TSpanCollector bands(out);
