@@ -222,8 +222,13 @@ TEST(TriangularShred, GridOfFiveColumnsAndSixRowsOn640x480) {
   for (int32_t x : {65, 195, 325, 455, 585})
     for (int32_t y : {49, 147, 245, 343, 441}) {
       EXPECT_TRUE(f.IsNew(x, y)) << x << "," << y;
-      EXPECT_FALSE(f.IsNew(x + 65, y)) << "between columns " << x + 65 << "," << y;
-      EXPECT_FALSE(f.IsNew(x, y + 49)) << "between rows " << x << "," << y + 49;
+      // Between the last column or row and the edge lies no pixel to look at.
+      if (x + 65 < f.W) {
+        EXPECT_FALSE(f.IsNew(x + 65, y)) << "between columns " << x + 65 << "," << y;
+      }
+      if (y + 49 < f.H) {
+        EXPECT_FALSE(f.IsNew(x, y + 49)) << "between rows " << x << "," << y + 49;
+      }
     }
   EXPECT_FALSE(f.IsNew(639, 49));  // no sixth column
   // Near the end only the row centred below the picture reaches (120, 475).
