@@ -363,16 +363,16 @@ void TMainForm::CreateImagesTab() {
   ckCaption =
       Place(new QCheckBox(QStringLiteral("Show caption (name, 3 of 14)"), TabSheet3), 8, 188);
   ckCaption->setToolTip(QStringLiteral("The picture's file name and place in a corner (key I)"));
-  lblScreen = Place(new QLabel(QStringLiteral("Full screen on:"), TabSheet3), 8, 220);
-  cbScreen = new QComboBox(TabSheet3);
-  Place(cbScreen, 8, 236, 193);
-  lblScreen->setBuddy(cbScreen);
   // Off, a transition has the processor to itself and the next image is read when it ends;
   // on, it is read while the transition runs.
   ckReadDuringTransition =
-      Place(new QCheckBox(QStringLiteral("Read next image during transition"), TabSheet3), 8, 270);
+      Place(new QCheckBox(QStringLiteral("Read next image during transition"), TabSheet3), 8, 220);
   ckReadDuringTransition->setToolTip(
       QStringLiteral("Off: the next image is read when each transition has ended"));
+  lblScreen = Place(new QLabel(QStringLiteral("Full screen on:"), TabSheet3), 8, 252);
+  cbScreen = new QComboBox(TabSheet3);
+  Place(cbScreen, 8, 268, 193);
+  lblScreen->setBuddy(cbScreen);
 }
 
 void TMainForm::SetMinimumWindowSize() {
