@@ -123,6 +123,14 @@ TRegion TRegion::FromBands(std::span<const pixman_box32_t> boxes) {
 
 namespace {
 
+// Scratch kept from frame to frame for lists of a random length (speckles) would otherwise
+// grow now and then long after the first frames; room for whole powers of two makes that
+// rare.
+template <class T>
+void ReserveRoom(std::vector<T>& scratch, size_t n) {
+  scratch.reserve(std::bit_ceil(std::max<size_t>(n, 1)));
+}
+
 // Copies the boxes into `out` sorted by top, then left. The builders list their boxes row
 // by row or column by column, so the tops span a few thousand values at most and a count of
 // each top puts every box in place in two passes; boxes of one top mostly come left to
@@ -170,14 +178,11 @@ void UnionToBands(std::span<const pixman_box32_t> in, std::vector<pixman_box32_t
   thread_local std::vector<pixman_box32_t> rects, active, merged;
   thread_local std::vector<int32_t> xs;
   const auto byLeft = [](const pixman_box32_t& a, const pixman_box32_t& b) { return a.x1 < b.x1; };
-  // Lists of a random length (speckles) would otherwise grow the scratch now and then long
-  // after the first frames; room for whole powers of two makes that rare.
-  const size_t room = std::bit_ceil(std::max<size_t>(in.size(), 1));
-  rects.reserve(room);
-  active.reserve(room);
-  merged.reserve(room);
-  xs.reserve(2 * room);
-  out.reserve(2 * room);
+  ReserveRoom(rects, in.size());
+  ReserveRoom(active, in.size());
+  ReserveRoom(merged, in.size());
+  ReserveRoom(xs, 2 * in.size());
+  ReserveRoom(out, 2 * in.size());
   SortByTopLeft(in, rects);
   active.clear();
   TSpanCollector bands(out);
@@ -520,9 +525,7 @@ TRegion ExtCreateRegion(const void* xform, uint32_t size, const void* data) {
   const auto* bytes = static_cast<const unsigned char*>(data) + h.dwSize;
   std::vector<pixman_box32_t>& boxes = ScratchBoxes();
   boxes.clear();
-  // Lists of a random size (speckles) would otherwise grow the scratch now and then long
-  // after the first frames; whole powers of two make that rare.
-  boxes.reserve(std::bit_ceil(size_t(h.nCount)));
+  ReserveRoom(boxes, h.nCount);
   for (uint32_t i = 0; i < h.nCount; ++i) {
     TRect rc;
     std::memcpy(&rc, bytes + size_t(i) * sizeof(TRect), sizeof rc);
