@@ -7,7 +7,6 @@
 // pointing down that grow with the progress until they touch and overlap.
 #include "effects/RegionBuilders.h"
 #include "effects/RegionStyle.h"
-#include "raster/MulDiv.h"
 
 namespace vx {
 
@@ -79,17 +78,7 @@ VX_REGION_STYLE(StarburstAnticlockwiseFromCenter) {
 // Triangular shred: grid points (2i + 1)·cw, (2k + 1)·ch column by column; the last row of
 // centres may lie below the picture so that the bottom edge is reached.
 VX_REGION_STYLE(TriangularShred) {
-  const int32_t cw = W / 10 + 1, ch = H / 10 + 1;
-  const int32_t dx = MulDiv(cw, Progress, 50), dy = MulDiv(ch, Progress, 50);
-  TRegion R;
-  for (int32_t i = 0; 2 * i * cw < W; ++i) {
-    const int32_t x = (2 * i + 1) * cw;
-    for (int32_t k = 0; 2 * k * ch < H + ch; ++k) {
-      const int32_t y = (2 * k + 1) * ch;
-      AddTriangle(R, x - dx, y - dy, x, y + dy, x + dx, y - dy);
-    }
-  }
-  return R;  // no region (W <= 0) draws nothing
+  return CreateTriangularShredRgn(W, H, Progress);  // no region (W <= 0) draws nothing
 }
 
 }  // namespace vx

@@ -1,13 +1,16 @@
 #include "effects/RegionBuilders.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/ComplexRegion.h"
 #include "raster/Bitmap.h"
 #include "raster/Errors.h"
+#include "raster/MulDiv.h"
 #include "raster/Random.h"
 #include "raster/Types.h"
 
@@ -151,6 +154,155 @@ TSpeckleZone SpeckleZone(int32_t Extent, int32_t Size) {
   return z;
 }
 
+// Bands of rows in pixman's own form, given top to bottom: each band's spans sorted, apart
+// and not empty; a band right below the last one with the same spans lengthens it. That
+// is the form every union of boxes comes out in, so a region built band by band has the
+// very boxes the union of its pieces has.
+class TBandWriter {
+ public:
+  explicit TBandWriter(std::vector<pixman_box32_t>& out) : FOut(out) { FOut.clear(); }
+
+  // Spans [xs[0], xs[1]), [xs[2], xs[3]), … of rows top … bottom − 1 (none: a gap).
+  void Add(int32_t top, int32_t bottom, const std::vector<int32_t>& xs) {
+    const size_t pairs = xs.size() / 2;
+    if (pairs == 0 || bottom <= top) {
+      FBandCount = 0;
+      return;
+    }
+    if (FBandCount == pairs && FBandBottom == top) {
+      bool same = true;
+      for (size_t i = 0; i < pairs && same; ++i) {
+        const pixman_box32_t& b = FOut[FBandStart + i];
+        same = b.x1 == xs[2 * i] && b.x2 == xs[2 * i + 1];
+      }
+      if (same) {
+        for (size_t i = 0; i < pairs; ++i) FOut[FBandStart + i].y2 = bottom;
+        FBandBottom = bottom;
+        return;
+      }
+    }
+    FBandStart = FOut.size();
+    FBandCount = pairs;
+    FBandBottom = bottom;
+    for (size_t i = 0; i < pairs; ++i) FOut.push_back({xs[2 * i], top, xs[2 * i + 1], bottom});
+  }
+
+ private:
+  std::vector<pixman_box32_t>& FOut;
+  size_t FBandStart = 0;
+  size_t FBandCount = 0;
+  int32_t FBandBottom = 0;
+};
+
+// Appends the columns l … r − 1 to the spans of a row, given in order of their left edges:
+// one that overlaps or touches the last span lengthens it, an empty one adds nothing.
+inline void AppendSpan(std::vector<int32_t>& xs, int64_t l, int64_t r) {
+  if (r <= l) return;
+  if (!xs.empty() && l <= xs.back()) {
+    if (r > xs.back()) xs.back() = int32_t(r);
+  } else {
+    xs.push_back(int32_t(l));
+    xs.push_back(int32_t(r));
+  }
+}
+
+std::vector<pixman_box32_t>& ScratchBands() {
+  thread_local std::vector<pixman_box32_t> boxes;
+  return boxes;
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  if (a % b != 0 && a > 0) ++q;
+  return q;
+}
+
+// The speckles of one direction alone (a band and its rows or columns of squares), with
+// the same draws in the same order as the rectangle list of CreateSpeckleRgn, put into
+// bands directly: every square of one direction lies on one grid along it, so the squares
+// that cover a row (or a column's band) are the bits of a mask. Extent, Size and Kind
+// along the squares' direction, Across the other side; z.N < 64; Size and Across > 0.
+TRegion SpeckleBands(int32_t Extent, int32_t Size, int32_t Across, int32_t Kind,
+                     const TSpeckleZone& z, bool alongX) {
+  thread_local std::vector<uint64_t> kept;  // per row (column) of squares, bit i − 1: square i
+  thread_local std::vector<int32_t> xs;
+  kept.clear();
+  for (int32_t p = 0; p < Across; p += z.Pitch) {
+    uint64_t m = 0;
+    for (int32_t i = z.N; i >= 1; --i)
+      if (KeepSpeckle(i, z.T)) m |= uint64_t(1) << (i - 1);
+    kept.push_back(m);
+  }
+  // Where the pieces lie along the direction: square i of kind 1 lies i squares before the
+  // band's start, of other kinds i squares after its end.
+  const bool fromEnd = Kind == 1;
+  const int64_t bandL = fromEnd ? int64_t(Size) - Extent : 0;
+  const int64_t bandR = fromEnd ? int64_t(Size) : int64_t(Extent);
+  const auto squareL = [&](int32_t i) {
+    return fromEnd ? int64_t(Size) - Extent - int64_t(i) * z.Sz
+                   : int64_t(Extent) + int64_t(i - 1) * z.Sz;
+  };
+  // The spans of the band (when `band`) and of the squares in mask m, in order of position:
+  // kind 1 has squares N … 1, then the band; other kinds the band, then squares 1 … N.
+  const auto spansOf = [&](uint64_t m, bool band) {
+    xs.clear();
+    if (fromEnd) {
+      for (; m != 0; m &= ~(uint64_t(1) << (63 - std::countl_zero(m)))) {
+        const int64_t l = squareL(64 - std::countl_zero(m));
+        AppendSpan(xs, l, l + z.Sz);
+      }
+      if (band) AppendSpan(xs, bandL, bandR);
+    } else {
+      if (band) AppendSpan(xs, bandL, bandR);
+      for (; m != 0; m &= m - 1) {
+        const int64_t l = squareL(std::countr_zero(m) + 1);
+        AppendSpan(xs, l, l + z.Sz);
+      }
+    }
+  };
+  const int32_t count = int32_t(kept.size());
+  std::vector<pixman_box32_t>& boxes = ScratchBands();
+  TBandWriter bands(boxes);
+  if (alongX) {
+    // Row r is covered by the rows of squares j with j·Pitch <= r < j·Pitch + Sz: at least
+    // one, as they start every Pitch <= Sz rows.
+    const int64_t end = int64_t(count - 1) * z.Pitch + z.Sz;
+    uint64_t lastMask = 0;
+    for (int64_t r = 0; r < end; ++r) {
+      const int64_t hi = std::min<int64_t>(r / z.Pitch, count - 1);
+      const int64_t lo = std::max<int64_t>(0, CeilDiv(r - z.Sz + 1, z.Pitch));
+      uint64_t m = 0;
+      for (int64_t j = lo; j <= hi; ++j) m |= kept[size_t(j)];
+      if (r == 0 || m != lastMask) spansOf(m, true);
+      lastMask = m;
+      bands.Add(int32_t(r), int32_t(r + 1), xs);
+    }
+  } else {
+    // Bands along y in order: each square's rows with the columns of squares that keep it,
+    // and the band's rows with all of them.
+    const auto columnsWith = [&](int32_t i) {
+      xs.clear();
+      for (int32_t j = 0; j < count; ++j)
+        if (i == 0 || (kept[size_t(j)] >> (i - 1) & 1) != 0)
+          AppendSpan(xs, int64_t(j) * z.Pitch, int64_t(j) * z.Pitch + z.Sz);
+    };
+    const auto addPiece = [&](int32_t i) {
+      const int64_t top = i == 0 ? bandL : squareL(i), bottom = i == 0 ? bandR : top + z.Sz;
+      if (bottom <= top) return;
+      columnsWith(i);
+      bands.Add(int32_t(top), int32_t(bottom), xs);
+    };
+    if (fromEnd) {
+      for (int32_t i = z.N; i >= 1; --i) addPiece(i);
+      addPiece(0);
+    } else {
+      addPiece(0);
+      for (int32_t i = 1; i <= z.N; ++i) addPiece(i);
+    }
+  }
+  return TRegion::FromBands(boxes);
+}
+
 }  // namespace
 
 TRegion CreateBarsRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
@@ -257,6 +409,13 @@ TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H,
     CheckRectCount((KindX != 0 ? Steps(H, zx.Pitch) * uint64_t(zx.N + 1) : 0) +
                    (KindY != 0 ? Steps(W, zy.Pitch) * uint64_t(zy.N + 1) : 0));
   }
+  if (W > 0 && H > 0 && (KindX != 0) != (KindY != 0)) {
+    const bool alongX = KindX != 0;
+    const TSpeckleZone z = alongX ? SpeckleZone(ExtentX, W) : SpeckleZone(ExtentY, H);
+    if (z.N < 64)
+      return alongX ? SpeckleBands(ExtentX, W, H, KindX, z, true)
+                    : SpeckleBands(ExtentY, H, W, KindY, z, false);
+  }
   TComplexRegion& rgn = ScratchList();
   if (KindX != 0) {
     const TSpeckleZone z = SpeckleZone(ExtentX, W);
@@ -300,6 +459,62 @@ TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H,
     }
   }
   return rgn.CreateRegion();
+}
+
+TRegion CreateTriangularShredRgn(int32_t W, int32_t H, int32_t Progress) {
+  const int32_t cw = W / 10 + 1, ch = H / 10 + 1;
+  const int32_t dx = MulDiv(cw, Progress, 50), dy = MulDiv(ch, Progress, 50);
+  // Every triangle's corners within ±2^18, so that the polygon scan neither cuts a
+  // coordinate nor a row: then its rows can be made here directly.
+  const auto fits = [](int64_t v) { return v >= -(int64_t(1) << 18) && v <= int64_t(1) << 18; };
+  const int64_t columns = W > 0 ? (int64_t(W) + 2 * int64_t(cw) - 1) / (2 * int64_t(cw)) : 0;
+  const int64_t rows = H > 0 ? (int64_t(H) + ch + 2 * int64_t(ch) - 1) / (2 * int64_t(ch)) : 0;
+  const int64_t yFirst = int64_t(ch) - dy, yEnd = (2 * rows - 1) * ch + dy;
+  if (!(W > 0 && H > 0 && dx >= 0 && dy >= 0 && fits(int64_t(cw) - dx) &&
+        fits((2 * columns - 1) * cw + dx) && fits(yFirst) && fits(yEnd))) {
+    // The general way: one polygon region per triangle, united.
+    TRegion R;
+    for (int32_t i = 0; 2 * i * cw < W; ++i) {
+      const int32_t x = (2 * i + 1) * cw;
+      for (int32_t k = 0; 2 * k * ch < H + ch; ++k) {
+        const int32_t y = (2 * k + 1) * ch;
+        TRegion T = CreatePolyRgn({x - dx, y - dy, x, y + dy, x + dx, y - dy});
+        if (R.IsNull())
+          R = std::move(T);
+        else
+          CombineRgn(R, R, T, RGN_OR);
+      }
+    }
+    return R;
+  }
+  // A triangle with corners (x − dx, t), (x, t + 2·dy), (x + dx, t) holds on row r the
+  // columns from the left side's crossing to the right side's, each the first column whose
+  // centre is at or right of the side at the row's centre (as CreatePolygonRgn computes
+  // it); a flat triangle (dy = 0) holds nothing. Triangles of one grid row differ only by
+  // 2·cw, and so do their columns.
+  thread_local std::vector<std::pair<int64_t, int64_t>> pieces;
+  thread_local std::vector<int32_t> xs;
+  std::vector<pixman_box32_t>& boxes = ScratchBands();
+  TBandWriter bands(boxes);
+  const int64_t d = 2 * int64_t(dy);
+  for (int64_t r = yFirst; dy > 0 && r < yEnd; ++r) {
+    pieces.clear();
+    for (int64_t k = 0; k < rows; ++k) {
+      const int64_t y = (2 * k + 1) * ch, top = y - dy;
+      if (r < top || r >= y + dy) continue;
+      const int64_t t = (2 * r + 1 - 2 * top) * dx;
+      const int64_t left = CeilDiv(2 * (cw - dx) * d + t - d, 2 * d);
+      const int64_t right = CeilDiv(2 * (cw + dx) * d - t - d, 2 * d);
+      if (right <= left) continue;
+      for (int64_t i = 0; i < columns; ++i)
+        pieces.push_back({left + 2 * i * cw, right + 2 * i * cw});
+    }
+    std::sort(pieces.begin(), pieces.end());
+    xs.clear();
+    for (const auto& [l, rr] : pieces) AppendSpan(xs, l, rr);
+    bands.Add(int32_t(r), int32_t(r + 1), xs);
+  }
+  return TRegion::FromBands(boxes);
 }
 
 TRegion CreateSectorRgn(int32_t CX, int32_t CY, int32_t Radius, long double StartAngle,

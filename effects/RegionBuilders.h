@@ -49,6 +49,14 @@ TShredStrips DrawShredStrips(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_
 TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
                          int32_t KindY);
 
+// The triangular shred's grid of triangles pointing down, one at each grid point
+// ((2i + 1)·cw, (2k + 1)·ch) with cw = W div 10 + 1 and ch = H div 10 + 1, while 2i·cw < W
+// and 2k·ch < H + ch, each with corners (x − dx, y − dy), (x, y + dy), (x + dx, y − dy)
+// where dx = MulDiv(cw, Progress, 50) and dy = MulDiv(ch, Progress, 50): the union of
+// their polygon regions (CreatePolyRgn), built row by row without one region per
+// triangle. No triangle (W <= 0) gives no region.
+TRegion CreateTriangularShredRgn(int32_t W, int32_t H, int32_t Progress);
+
 // The polygon of the centre and N arc points at StartAngle, StartAngle + Δ, …,
 // StartAngle + (N − 1)·Δ with Δ = (EndAngle − StartAngle) / N: the last point lies one step
 // short of EndAngle. Angles in radians; with y downward, −π/2 points up and growing angles

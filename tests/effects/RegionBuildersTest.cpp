@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
+#include "effects/ComplexRegion.h"
 #include "effects/RegionBuilders.h"
+#include "raster/MulDiv.h"
 #include "raster/Random.h"
 #include "raster/Region.h"
 #include "tests/effects/RegionModel.h"
@@ -267,6 +272,125 @@ TEST(SpeckleRgn, NearestSquaresAlwaysShowAndNothingLiesPastTheZone) {
       for (int32_t x = 0; x < W - E - 80; ++x) ASSERT_FALSE(r.Contains(x, y)) << x << "," << y;
     }
   }
+}
+
+// The speckles as a plain list of rectangles united at the end, the way the builder made
+// them before it put them into bands directly: the same draws, and the region it must give,
+// box for box.
+TRegion SpeckleByRectangles(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H, int32_t KindX,
+                            int32_t KindY) {
+  const auto zone = [](int32_t extent, int32_t size) {
+    const int32_t z = extent < size ? size / 10 : 0;
+    const int32_t sz = std::max(z / 20, 2);
+    return std::array<int32_t, 4>{sz, sz / 2, z / sz, (3 * z) / (4 * sz)};  // Sz, Pitch, N, T
+  };
+  const auto keep = [](int32_t i, int32_t T) { return Random(i) <= (i <= T ? 1 : 0); };
+  TComplexRegion rgn;
+  if (KindX != 0) {
+    const auto [Sz, Pitch, N, T] = zone(ExtentX, W);
+    for (int32_t y = 0; y < H; y += Pitch) {
+      rgn.AddRect(KindX == 1 ? W - ExtentX : 0, y, KindX == 1 ? W : ExtentX, y + Sz);
+      for (int32_t i = N; i >= 1; --i)
+        if (keep(i, T)) {
+          const int32_t x0 = KindX == 1 ? W - ExtentX - i * Sz : ExtentX + i * Sz - Sz;
+          rgn.AddRect(x0, y, x0 + Sz, y + Sz);
+        }
+    }
+  }
+  if (KindY != 0) {
+    const auto [Sz, Pitch, N, T] = zone(ExtentY, H);
+    for (int32_t x = 0; x < W; x += Pitch) {
+      rgn.AddRect(x, KindY == 1 ? H - ExtentY : 0, x + Sz, KindY == 1 ? H : ExtentY);
+      for (int32_t i = N; i >= 1; --i)
+        if (keep(i, T)) {
+          const int32_t y0 = KindY == 1 ? H - ExtentY - i * Sz : ExtentY + i * Sz - Sz;
+          rgn.AddRect(x, y0, x + Sz, y0 + Sz);
+        }
+    }
+  }
+  return rgn.CreateRegion();
+}
+
+TEST(SpeckleRgn, GivesTheBoxesAndDrawsOfTheUnitedRectangles) {
+  const int32_t sizes[][2] = {{1, 1},    {1, 7},    {7, 1},    {2, 3},    {3, 2},   {37, 23},
+                              {61, 7},   {9, 41},   {100, 30}, {101, 53}, {599, 3}, {3, 599},
+                              {799, 61}, {1920, 9}, {9, 1080}, {1279, 1}};
+  TRandSeedScope keepSeed(0);
+  uint32_t seed = 0x2468ACE1u;
+  for (const auto& [W, H] : sizes)
+    for (int kind = 1; kind <= 2; ++kind)
+      for (bool alongX : {true, false}) {
+        const int32_t size = alongX ? W : H;
+        for (int32_t E : {-3, 0, 1, 2, size / 3, size / 2 + 1, size - 1, size, size + 1, 2 * size,
+                          int32_t(1) << 29, -(int32_t(1) << 29)}) {
+          SCOPED_TRACE(testing::Message() << W << "x" << H << " extent " << E << " kind " << kind
+                                          << (alongX ? " along x" : " along y"));
+          seed = seed * 2654435761u + 12345u;
+          SetRandSeed(seed);
+          const TRegion fast = alongX ? CreateSpeckleRgn(E, 0, W, H, kind, 0)
+                                      : CreateSpeckleRgn(0, E, W, H, 0, kind);
+          const uint32_t after = GetRandSeed();
+          SetRandSeed(seed);
+          const TRegion plain = alongX ? SpeckleByRectangles(E, 0, W, H, kind, 0)
+                                       : SpeckleByRectangles(0, E, W, H, 0, kind);
+          ASSERT_EQ(after, GetRandSeed());
+          ASSERT_TRUE(SameRegion(fast, plain));
+        }
+      }
+  // Both directions at once, and none, take the general way.
+  for (int32_t E : {0, 5, 40}) {
+    SetRandSeed(seed);
+    const TRegion both = CreateSpeckleRgn(E, E, 101, 53, 1, 2);
+    SetRandSeed(seed);
+    EXPECT_TRUE(SameRegion(both, SpeckleByRectangles(E, E, 101, 53, 1, 2)));
+  }
+  EXPECT_TRUE(CreateSpeckleRgn(5, 5, 101, 53, 0, 0).IsNull());
+  EXPECT_TRUE(CreateSpeckleRgn(5, 0, 101, 0, 1, 0).IsNull());  // no rows of squares
+  EXPECT_TRUE(CreateSpeckleRgn(0, 5, 0, 53, 0, 2).IsNull());   // no columns of squares
+}
+
+// ---- Triangular shred -----------------------------------------------------------------
+
+// The union of the shred's triangles as polygon regions, one triangle after the other.
+TRegion TrianglesByPolygons(int32_t W, int32_t H, int32_t Progress) {
+  const int32_t cw = W / 10 + 1, ch = H / 10 + 1;
+  const int32_t dx = MulDiv(cw, Progress, 50), dy = MulDiv(ch, Progress, 50);
+  TRegion R;
+  for (int32_t i = 0; 2 * i * cw < W; ++i) {
+    const int32_t x = (2 * i + 1) * cw;
+    for (int32_t k = 0; 2 * k * ch < H + ch; ++k) {
+      const int32_t y = (2 * k + 1) * ch;
+      TRegion T = CreatePolyRgn({x - dx, y - dy, x, y + dy, x + dx, y - dy});
+      if (R.IsNull())
+        R = std::move(T);
+      else
+        CombineRgn(R, R, T, RGN_OR);
+    }
+  }
+  return R;
+}
+
+TEST(TriangularShredRgn, GivesTheBoxesOfTheUnitedTriangles) {
+  const int32_t sizes[][2] = {{1, 1},   {1, 6},    {6, 1},     {2, 3},     {3, 2},
+                              {4, 4},   {9, 41},   {37, 23},   {61, 7},    {20, 14},
+                              {19, 21}, {101, 53}, {321, 181}, {640, 480}, {1920, 1080}};
+  for (const auto& [W, H] : sizes)
+    for (int32_t p = 0; p <= 255; p += (W > 400 ? 7 : 1)) {
+      SCOPED_TRACE(testing::Message() << W << "x" << H << " progress " << p);
+      ASSERT_TRUE(SameRegion(CreateTriangularShredRgn(W, H, p), TrianglesByPolygons(W, H, p)));
+    }
+}
+
+TEST(TriangularShredRgn, OddSizesAndCoordinatesPastTheScanLimitsAgree) {
+  // Wide and tall pictures whose triangles reach past ±2^18 at large progress (where the
+  // polygon scan cuts rows and coordinates), zero and negative sizes.
+  const int32_t sizes[][2] = {{200000, 2}, {2, 200000}, {260000, 1}, {0, 5}, {5, 0},
+                              {-7, 5},     {5, -7},     {-30, -30},  {0, 0}, {1, -25}};
+  for (const auto& [W, H] : sizes)
+    for (int32_t p : {0, 1, 2, 25, 50, 51, 99, 100, 200, 255}) {
+      SCOPED_TRACE(testing::Message() << W << "x" << H << " progress " << p);
+      ASSERT_TRUE(SameRegion(CreateTriangularShredRgn(W, H, p), TrianglesByPolygons(W, H, p)));
+    }
 }
 
 // ---- Sector ---------------------------------------------------------------------------
