@@ -461,7 +461,7 @@ TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H,
   return rgn.CreateRegion();
 }
 
-TRegion CreateTriangularShredRgn(int32_t W, int32_t H, int32_t Progress) {
+TRegion CreateTriangularShredRgn(int32_t W, int32_t H, uint8_t Progress) {
   const int32_t cw = W / 10 + 1, ch = H / 10 + 1;
   const int32_t dx = MulDiv(cw, Progress, 50), dy = MulDiv(ch, Progress, 50);
   // Every triangle's corners within ±2^18, so that the polygon scan neither cuts a

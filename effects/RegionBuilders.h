@@ -55,7 +55,7 @@ TRegion CreateSpeckleRgn(int32_t ExtentX, int32_t ExtentY, int32_t W, int32_t H,
 // where dx = MulDiv(cw, Progress, 50) and dy = MulDiv(ch, Progress, 50): the union of
 // their polygon regions (CreatePolyRgn), built row by row without one region per
 // triangle. No triangle (W <= 0) gives no region.
-TRegion CreateTriangularShredRgn(int32_t W, int32_t H, int32_t Progress);
+TRegion CreateTriangularShredRgn(int32_t W, int32_t H, uint8_t Progress);
 
 // The polygon of the centre and N arc points at StartAngle, StartAngle + Δ, …,
 // StartAngle + (N − 1)·Δ with Δ = (EndAngle − StartAngle) / N: the last point lies one step

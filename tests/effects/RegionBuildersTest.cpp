@@ -377,7 +377,8 @@ TEST(TriangularShredRgn, GivesTheBoxesOfTheUnitedTriangles) {
   for (const auto& [W, H] : sizes)
     for (int32_t p = 0; p <= 255; p += (W > 400 ? 7 : 1)) {
       SCOPED_TRACE(testing::Message() << W << "x" << H << " progress " << p);
-      ASSERT_TRUE(SameRegion(CreateTriangularShredRgn(W, H, p), TrianglesByPolygons(W, H, p)));
+      ASSERT_TRUE(
+          SameRegion(CreateTriangularShredRgn(W, H, uint8_t(p)), TrianglesByPolygons(W, H, p)));
     }
 }
 
@@ -389,7 +390,8 @@ TEST(TriangularShredRgn, OddSizesAndCoordinatesPastTheScanLimitsAgree) {
   for (const auto& [W, H] : sizes)
     for (int32_t p : {0, 1, 2, 25, 50, 51, 99, 100, 200, 255}) {
       SCOPED_TRACE(testing::Message() << W << "x" << H << " progress " << p);
-      ASSERT_TRUE(SameRegion(CreateTriangularShredRgn(W, H, p), TrianglesByPolygons(W, H, p)));
+      ASSERT_TRUE(
+          SameRegion(CreateTriangularShredRgn(W, H, uint8_t(p)), TrianglesByPolygons(W, H, p)));
     }
 }
 
