@@ -31,18 +31,27 @@ constexpr TRandJump kLaneStep = RandJump(kLanes);
 // Eight lanes (or pixels) side by side, as one vector value: the lanes stay in registers
 // from block to block, where an array of them would go through memory on every step.
 using TLaneVector = uint32_t __attribute__((vector_size(32)));
+using TSignedLanes = int32_t __attribute__((vector_size(32)));
 constexpr int32_t kPerVector = 8;
 constexpr int32_t kVectors = kLanes / kPerVector;
+
+// The lanes hold their seeds with the top bit flipped, so that the unsigned test against the
+// threshold is one signed compare (AVX2 has no unsigned one). The flipped seeds follow the
+// same steps: (s + 2^31)·m + c = s·m + c + 2^31 modulo 2^32 for every odd m.
+constexpr uint32_t kSignBit = 0x80000000u;
+static_assert(kLaneStep.Multiplier % 2 == 1);
 
 // One row of the dissolve into d: pixel i is s[i] when the (i + 1)-th draw after `seed`
 // lies below `threshold` (the draw is then below the percentage), o[i] otherwise. d may be o.
 [[gnu::always_inline]] inline void DissolveRun(TPixel* d, const TPixel* o, const TPixel* s,
                                                int32_t n, uint32_t seed, uint32_t threshold) {
-  // lane[v][k] holds the drawn seed of pixel i + 8v + k of the current block of kLanes.
+  // lane[v][k] holds the drawn seed of pixel i + 8v + k of the current block of kLanes,
+  // top bit flipped.
   TLaneVector lane[kVectors];
   for (int32_t j = 0; j < kLanes; ++j)
     lane[j / kPerVector][j % kPerVector] =
-        kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment;
+        (kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment) ^ kSignBit;
+  const int32_t below = int32_t(threshold ^ kSignBit);
   int32_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
 #pragma GCC unroll 4
@@ -51,15 +60,15 @@ constexpr int32_t kVectors = kLanes / kPerVector;
       TLaneVector sv, ov;
       std::memcpy(&sv, s + at, sizeof sv);
       std::memcpy(&ov, o + at, sizeof ov);
-      const TLaneVector keep = TLaneVector(lane[v] < threshold);  // all ones or 0 per lane
-      const TLaneVector dv = (sv & keep) | (ov & ~keep);
+      // A select on the compare's mask: one blend per eight pixels.
+      const TLaneVector dv = TSignedLanes(lane[v]) < below ? sv : ov;
       std::memcpy(d + at, &dv, sizeof dv);
       lane[v] = lane[v] * kLaneStep.Multiplier + kLaneStep.Increment;
     }
   }
   // The last pixels of the row take the lanes' next seeds in order.
   for (int32_t j = 0; i + j < n; ++j)
-    d[i + j] = lane[j / kPerVector][j % kPerVector] < threshold ? s[i + j] : o[i + j];
+    d[i + j] = (lane[j / kPerVector][j % kPerVector] ^ kSignBit) < threshold ? s[i + j] : o[i + j];
 }
 
 VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
