@@ -84,16 +84,24 @@ VX_VECTOR_CLONES void DissolveRowInto(TPixel* __restrict d, const TPixel* __rest
 
 // The whole-frame walk of the dissolve over Screen, which holds the old frame when Old is
 // null and takes it from Old, a bitmap of its size, otherwise.
+//
+// The walk draws the bottom row's numbers first, but the rows are visited top to bottom, in
+// memory order, which the processor streams from memory far faster than rows taken
+// backwards. Each row still takes its own numbers: row y starts W·(H − 1 − y) draws after
+// the start, and the next row down W draws before it. The generator's period is 2^32, so a
+// jump by 2^32 − W draws is a step W draws back.
 void DissolveFrame(TBitmap& Screen, const TBitmap* Old, const TBitmap& Picture,
                    TRandomSequence& sequence, int32_t Percent) {
   const int32_t W = std::min(Screen.Width(), Picture.Width());
   const int32_t H = std::min(Screen.Height(), Picture.Height());
+  if (W <= 0 || H <= 0) return;  // no pixel, no draw
   const int32_t percent = std::clamp(Percent, 0, 100);
   const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
-  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
-  const TRandJump row = RandJump(uint32_t(W));
-  uint32_t seed = sequence.Seed();
-  for (int32_t y = H - 1; y >= 0; --y) {
+  const uint32_t start = sequence.Seed();
+  const TRandJump toTopRow = RandJump(uint32_t(uint64_t(W) * uint64_t(H - 1)));
+  const TRandJump rowBack = RandJump(0u - uint32_t(W));
+  uint32_t seed = toTopRow.Multiplier * start + toTopRow.Increment;
+  for (int32_t y = 0; y < H; ++y) {
     TPixel* d = Screen.ScanLine(y);
     if (percent == 100)  // every draw is below 100, and the threshold would not fit
       std::memcpy(d, Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
@@ -101,10 +109,15 @@ void DissolveFrame(TBitmap& Screen, const TBitmap* Old, const TBitmap& Picture,
       DissolveRow(d, Picture.ScanLine(y), W, seed, threshold);
     else
       DissolveRowInto(d, Old->ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
-    seed = row.Multiplier * seed + row.Increment;
+    seed = rowBack.Multiplier * seed + rowBack.Increment;
   }
-  sequence = TRandomSequence(seed);
+  const TRandJump whole = RandJump(uint32_t(uint64_t(W) * uint64_t(H)));
+  sequence = TRandomSequence(whole.Multiplier * start + whole.Increment);
 }
+
+// A jump by 2^32 − 1 draws undoes one draw: the period is the full 2^32.
+static_assert(RandJump(0u - 1u).Multiplier * kRandMultiplier == 1u &&
+              RandJump(0u - 1u).Increment * kRandMultiplier + kRandIncrement == 0u);
 
 }  // namespace
 
