@@ -48,12 +48,14 @@ void CopyOldRows(TBitmap& Screen, const TBitmap& OldFrame, int32_t W, int32_t to
 constexpr size_t kMaskPieces = 8;
 constexpr int32_t kMaskRows = 4;
 
-// Such a band whose pieces (or gaps) are few for its width is cheaper still as a row of the
-// source that covers more of it with the other source's runs copied over it while the row is
-// in the cache: that reads each row once plus the runs, where the select reads both whole
-// rows. Measured on full-HD frames, that wins up to about one run per kOverlayPeriod
-// columns; with more, the runs' copies cost more than the select's second row.
+// Such a band whose pieces (or gaps) are few is cheaper still as a row of the source that
+// covers more of it with the other source's runs copied over it while the row is in the
+// cache: that reads each row once plus the runs, where the select reads both whole rows.
+// Measured on full-HD and 24-megapixel frames, that wins up to about kOverlayRuns runs and
+// one per kOverlayPeriod columns; with more, the runs' copies cost more than the select's
+// second row.
 constexpr int64_t kOverlayPeriod = 160;
+constexpr int64_t kOverlayRuns = 12;
 
 // The column mask, one per thread and kept from frame to frame, so that a frame allocates
 // nothing once the first one has grown it.
@@ -118,7 +120,7 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
       }
       const bool pictureUnder = 2 * covered > to - from;
       const int64_t runs = pictureUnder ? pieces - 1 : pieces;  // gaps, or pieces, to copy over
-      if (runs * kOverlayPeriod <= to - from) {
+      if (runs <= kOverlayRuns && runs * kOverlayPeriod <= to - from) {
         for (y = top; y < bottom; ++y)
           OverlayRow(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), W, from, to,
                      boxes.subspan(i, end - i), pictureUnder);
