@@ -55,24 +55,23 @@ VX_REGION_STYLE(DiagonalSweepFromTopLeftBottomRightClockwise) {
   return R;
 }
 
-// Starbursts: each triangle's far side starts at a corner and runs along an edge.
+// Starbursts: each triangle's far side starts at a corner and runs along an edge. The four
+// triangles turn the same way at every size and progress (none has an area of the other
+// sign), so one polygon that runs through all four from the centre, filled by winding, is
+// their union: one scan of the rows instead of four and three merges.
 VX_REGION_STYLE(StarburstClockwiseFromCenter) {
   const int32_t cx = W / 2, cy = H / 2;
-  TRegion R;
-  AddTriangle(R, cx, cy, 0, 0, X, 0);
-  AddTriangle(R, cx, cy, 0, H, 0, H - Y);
-  AddTriangle(R, cx, cy, W, H, W - X, H);
-  AddTriangle(R, cx, cy, W, 0, W, Y);
-  return R;
+  return CreatePolyRgn({cx, cy, 0, 0, X,     0,      // along the top
+                        cx, cy, 0, H, 0,     H - Y,  // up the left side
+                        cx, cy, W, H, W - X, H,      // along the bottom
+                        cx, cy, W, 0, W,     Y});    // down the right side
 }
 VX_REGION_STYLE(StarburstAnticlockwiseFromCenter) {
   const int32_t cx = W / 2, cy = H / 2;
-  TRegion R;
-  AddTriangle(R, cx, cy, 0, 0, 0, Y);
-  AddTriangle(R, cx, cy, 0, H, X, H);
-  AddTriangle(R, cx, cy, W, H, W, H - Y);
-  AddTriangle(R, cx, cy, W, 0, W - X, 0);
-  return R;
+  return CreatePolyRgn({cx, cy, 0, 0, 0,     Y,      // down the left side
+                        cx, cy, 0, H, X,     H,      // along the bottom
+                        cx, cy, W, H, W,     H - Y,  // up the right side
+                        cx, cy, W, 0, W - X, 0});    // along the top
 }
 
 // Triangular shred: grid points (2i + 1)·cw, (2k + 1)·ch column by column; the last row of

@@ -31,18 +31,27 @@ constexpr TRandJump kLaneStep = RandJump(kLanes);
 // Eight lanes (or pixels) side by side, as one vector value: the lanes stay in registers
 // from block to block, where an array of them would go through memory on every step.
 using TLaneVector = uint32_t __attribute__((vector_size(32)));
+using TSignedLanes = int32_t __attribute__((vector_size(32)));
 constexpr int32_t kPerVector = 8;
 constexpr int32_t kVectors = kLanes / kPerVector;
+
+// The lanes hold their seeds with the top bit flipped, so that the unsigned test against the
+// threshold is one signed compare (AVX2 has no unsigned one). The flipped seeds follow the
+// same steps: (s + 2^31)·m + c = s·m + c + 2^31 modulo 2^32 for every odd m.
+constexpr uint32_t kSignBit = 0x80000000u;
+static_assert(kLaneStep.Multiplier % 2 == 1);
 
 // One row of the dissolve into d: pixel i is s[i] when the (i + 1)-th draw after `seed`
 // lies below `threshold` (the draw is then below the percentage), o[i] otherwise. d may be o.
 [[gnu::always_inline]] inline void DissolveRun(TPixel* d, const TPixel* o, const TPixel* s,
                                                int32_t n, uint32_t seed, uint32_t threshold) {
-  // lane[v][k] holds the drawn seed of pixel i + 8v + k of the current block of kLanes.
+  // lane[v][k] holds the drawn seed of pixel i + 8v + k of the current block of kLanes,
+  // top bit flipped.
   TLaneVector lane[kVectors];
   for (int32_t j = 0; j < kLanes; ++j)
     lane[j / kPerVector][j % kPerVector] =
-        kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment;
+        (kFirstDraw[size_t(j)].Multiplier * seed + kFirstDraw[size_t(j)].Increment) ^ kSignBit;
+  const int32_t below = int32_t(threshold ^ kSignBit);
   int32_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
 #pragma GCC unroll 4
@@ -51,15 +60,15 @@ constexpr int32_t kVectors = kLanes / kPerVector;
       TLaneVector sv, ov;
       std::memcpy(&sv, s + at, sizeof sv);
       std::memcpy(&ov, o + at, sizeof ov);
-      const TLaneVector keep = TLaneVector(lane[v] < threshold);  // all ones or 0 per lane
-      const TLaneVector dv = (sv & keep) | (ov & ~keep);
+      // A select on the compare's mask: one blend per eight pixels.
+      const TLaneVector dv = TSignedLanes(lane[v]) < below ? sv : ov;
       std::memcpy(d + at, &dv, sizeof dv);
       lane[v] = lane[v] * kLaneStep.Multiplier + kLaneStep.Increment;
     }
   }
   // The last pixels of the row take the lanes' next seeds in order.
   for (int32_t j = 0; i + j < n; ++j)
-    d[i + j] = lane[j / kPerVector][j % kPerVector] < threshold ? s[i + j] : o[i + j];
+    d[i + j] = (lane[j / kPerVector][j % kPerVector] ^ kSignBit) < threshold ? s[i + j] : o[i + j];
 }
 
 VX_VECTOR_CLONES void DissolveRow(TPixel* d, const TPixel* s, int32_t n, uint32_t seed,
@@ -75,16 +84,24 @@ VX_VECTOR_CLONES void DissolveRowInto(TPixel* __restrict d, const TPixel* __rest
 
 // The whole-frame walk of the dissolve over Screen, which holds the old frame when Old is
 // null and takes it from Old, a bitmap of its size, otherwise.
+//
+// The walk draws the bottom row's numbers first, but the rows are visited top to bottom, in
+// memory order, which the processor streams from memory far faster than rows taken
+// backwards. Each row still takes its own numbers: row y starts W·(H − 1 − y) draws after
+// the start, and the next row down W draws before it. The generator's period is 2^32, so a
+// jump by 2^32 − W draws is a step W draws back.
 void DissolveFrame(TBitmap& Screen, const TBitmap* Old, const TBitmap& Picture,
                    TRandomSequence& sequence, int32_t Percent) {
   const int32_t W = std::min(Screen.Width(), Picture.Width());
   const int32_t H = std::min(Screen.Height(), Picture.Height());
+  if (W <= 0 || H <= 0) return;  // no pixel, no draw
   const int32_t percent = std::clamp(Percent, 0, 100);
   const uint32_t threshold = uint32_t(DrawThreshold(100, std::min(percent, 99)));
-  // Every row takes W numbers: row k of the walk starts W·k draws after the start.
-  const TRandJump row = RandJump(uint32_t(W));
-  uint32_t seed = sequence.Seed();
-  for (int32_t y = H - 1; y >= 0; --y) {
+  const uint32_t start = sequence.Seed();
+  const TRandJump toTopRow = RandJump(uint32_t(uint64_t(W) * uint64_t(H - 1)));
+  const TRandJump rowBack = RandJump(0u - uint32_t(W));
+  uint32_t seed = toTopRow.Multiplier * start + toTopRow.Increment;
+  for (int32_t y = 0; y < H; ++y) {
     TPixel* d = Screen.ScanLine(y);
     if (percent == 100)  // every draw is below 100, and the threshold would not fit
       std::memcpy(d, Picture.ScanLine(y), size_t(W) * sizeof(TPixel));
@@ -92,10 +109,15 @@ void DissolveFrame(TBitmap& Screen, const TBitmap* Old, const TBitmap& Picture,
       DissolveRow(d, Picture.ScanLine(y), W, seed, threshold);
     else
       DissolveRowInto(d, Old->ScanLine(y), Picture.ScanLine(y), W, seed, threshold);
-    seed = row.Multiplier * seed + row.Increment;
+    seed = rowBack.Multiplier * seed + rowBack.Increment;
   }
-  sequence = TRandomSequence(seed);
+  const TRandJump whole = RandJump(uint32_t(uint64_t(W) * uint64_t(H)));
+  sequence = TRandomSequence(whole.Multiplier * start + whole.Increment);
 }
+
+// A jump by 2^32 − 1 draws undoes one draw: the period is the full 2^32.
+static_assert(RandJump(0u - 1u).Multiplier * kRandMultiplier == 1u &&
+              RandJump(0u - 1u).Increment * kRandMultiplier + kRandIncrement == 0u);
 
 }  // namespace
 

@@ -23,31 +23,52 @@ std::atomic<bool> UseVectorPaths{false};
 
 // A stretched row read through a column map, eight columns at a time: when the eight
 // source columns of a block lie within 16 neighbouring pixels, two loads and two in-register
-// permutes replace eight separate reads. Blocks that spread wider are read one by one.
+// permutes replace eight separate reads; within 32 (a reduction by up to four), four loads
+// and four permutes. Blocks that spread wider are read one by one.
 constexpr int32_t kBlock = 8;
 constexpr int32_t kWindow = 16;
+constexpr int32_t kWideWindow = 32;
+// A block's base: the first column of a 16-pixel window (0 or more), kSingly, or the first
+// column c of a 32-pixel window stored as kWideBase − c.
+constexpr int32_t kSingly = -1;
+constexpr int32_t kWideBase = -2;
 
 #ifdef VX_HAVE_AVX2_PATH
+// The lanes of a or b chosen by bit `Bit` of each offset: vpermd reads only the low three
+// bits of an offset, so bits 3 and 4 pick the register.
+template <int Bit>
+__attribute__((target("avx2"))) inline __m256i ChooseByBit(__m256i a, __m256i b, __m256i offset) {
+  const __m256i top = _mm256_slli_epi32(offset, 31 - Bit);
+  return _mm256_castps_si256(
+      _mm256_blendv_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _mm256_castsi256_ps(top)));
+}
+
+// Eight pixels from w[0 … 8·parts − 1] picked by eight offsets.
+__attribute__((target("avx2"))) inline __m256i Part(const TPixel* w, __m256i offset) {
+  return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)),
+                                     offset);
+}
+
 __attribute__((target("avx2"))) void GatherBlocksAvx2(TPixel* d, const TPixel* s,
                                                       const int32_t* map, const int32_t* bases,
                                                       const int32_t* offsets, int32_t b0,
                                                       int32_t b1) {
-  const __m256i seven = _mm256_set1_epi32(kBlock - 1);
   for (int32_t b = b0; b < b1; ++b) {
     TPixel* out = d + b * kBlock;
     const int32_t base = bases[b];
-    if (base < 0) {
+    if (base == kSingly) {
       for (int32_t k = 0; k < kBlock; ++k) out[k] = s[map[b * kBlock + k]];
       continue;
     }
     const __m256i offset =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + b * kBlock));
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base));
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base + kBlock));
-    const __m256i fromLo = _mm256_permutevar8x32_epi32(lo, offset);
-    const __m256i fromHi = _mm256_permutevar8x32_epi32(hi, offset);
-    const __m256i useHi = _mm256_cmpgt_epi32(offset, seven);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(fromLo, fromHi, useHi));
+    const TPixel* w = s + (base >= 0 ? base : kWideBase - base);
+    __m256i v = ChooseByBit<3>(Part(w, offset), Part(w + kBlock, offset), offset);
+    if (base < 0)
+      v = ChooseByBit<4>(
+          v, ChooseByBit<3>(Part(w + 2 * kBlock, offset), Part(w + 3 * kBlock, offset), offset),
+          offset);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
   }
 }
 #endif
@@ -104,8 +125,9 @@ void TStretchColumns::PlanBlocks(int32_t sourceWidth, int32_t* storage) {
     const int32_t* m = FCols.Map + b * kBlock;
     const int32_t lo = std::min(m[0], m[kBlock - 1]), hi = std::max(m[0], m[kBlock - 1]);
     const bool fits = hi - lo < kWindow && lo + kWindow <= sourceWidth;
-    base[b] = fits ? lo : -1;
-    for (int32_t k = 0; k < kBlock; ++k) offset[b * kBlock + k] = fits ? m[k] - lo : 0;
+    const bool fitsWide = hi - lo < kWideWindow && lo + kWideWindow <= sourceWidth;
+    base[b] = fits ? lo : fitsWide ? kWideBase - lo : kSingly;
+    for (int32_t k = 0; k < kBlock; ++k) offset[b * kBlock + k] = fits || fitsWide ? m[k] - lo : 0;
   }
   FBlocks.Base = base;
   FBlocks.Offset = offset;

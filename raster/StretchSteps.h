@@ -45,7 +45,7 @@ class TStretchColumns {
  private:
   struct TBlockPlan {
     int32_t Count = 0;
-    const int32_t* Base = nullptr;    // first source column of each block's window; −1: singly
+    const int32_t* Base = nullptr;    // where each block reads (StretchSteps.cpp)
     const int32_t* Offset = nullptr;  // eight offsets into the window per block
   };
   TAxisMap FCols;

@@ -80,12 +80,46 @@ const TRegionCase kRegions[] = {
        return Rects({{1, 0, W - 1, 1}, {0, 3, 20, 4}, {22, 3, W, 4}, {2, H - 2, 5, H + 40}});
      }},
     {"ellipse", [](int32_t W, int32_t H) { return CreateEllipticRgn(-3, 2, W - 4, H + 6); }},
+    // Pieces and gaps of every width from 1 to 20, and then 20 to 1, in bands of a row and
+    // of a few rows: every length of the short copies.
+    {"pieces and gaps of every short width",
+     [](int32_t W, int32_t H) {
+       std::vector<TRect> rects;
+       for (int32_t x = 0, w = 1; x < W && w <= 20; x += 2 * w, ++w)
+         rects.push_back({x + w, 0, x + 2 * w, 1});
+       for (int32_t x = 1, w = 20; x < W && w >= 1; x += 2 * w, --w)
+         rects.push_back({x, 2, x + w, H});
+       return Rects(rects);
+     }},
+    // Tall bands whose many pieces (or gaps) are few for the width (one per 160 columns or
+    // fewer): a row of one source with the other's runs copied over it. Pieces past either
+    // edge, wholly outside, and bands that start and end inside the picture.
+    {"tall band of pieces far apart",
+     [](int32_t W, int32_t H) {
+       std::vector<TRect> rects{{-30, 1, -20, H - 1}, {W + 4, 1, W + 9, H - 1}};
+       for (int32_t x = -3; x < W + 2; x += 190) rects.push_back({x, 1, x + 7, H - 1});
+       return Rects(rects);
+     }},
+    {"tall band of wide pieces with narrow gaps, ending short of a piece past the edge",
+     [](int32_t W, int32_t H) {
+       std::vector<TRect> rects{{-30, 0, -20, H}};
+       for (int32_t x = -40; x < W - 250; x += 190) rects.push_back({x, 0, x + 187, H});
+       rects.push_back({W + 3, 0, W + 7, H});
+       return Rects(rects);
+     }},
+    {"tall bands of wide pieces inside the picture",
+     [](int32_t W, int32_t H) {
+       std::vector<TRect> rects;
+       for (int32_t x = W / 10; x < W - 200; x += 170) rects.push_back({x, 0, x + 166, H / 2});
+       for (int32_t x = 100; x < W - 200; x += 190) rects.push_back({x, H / 2, x + 9, H});
+       return Rects(rects);
+     }},
 };
 
 struct TSizeCase {
   int32_t W, H;
 };
-const TSizeCase kSizes[] = {{40, 30}, {1, 1}, {3, 2}, {1, 17}, {61, 1}};
+const TSizeCase kSizes[] = {{40, 30}, {1, 1}, {3, 2}, {1, 17}, {61, 1}, {1700, 9}};
 
 TImage Expected(const TBitmap& oldFrame, const TBitmap& picture, const TRegion& region) {
   TImage want(oldFrame);

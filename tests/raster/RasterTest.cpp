@@ -153,16 +153,20 @@ TEST(StretchBlt, WithClipRegionAndInOneBitmap) {
   }
 }
 
-// The vector path reads eight columns at a time through a window of 16 source pixels; it
-// must give the plain path's pixels for every ratio, offset, mirror and clip, including the
-// columns before the first and after the last whole block of a clip box.
+// The vector path reads eight columns at a time through a window of 16 source pixels, or of
+// 32 when a reduction by two to four spreads them wider; it must give the plain path's
+// pixels for every ratio, offset, mirror and clip, including the columns before the first
+// and after the last whole block of a clip box and the blocks too near the source's right
+// edge for a whole window.
 TEST(StretchBlt, VectorPathGivesThePlainPathsPixels) {
   struct TCase {
     int32_t DW, SX, SW;
   };
-  const TCase cases[] = {{61, 0, 61},  {61, 0, 40},  {61, 3, 100}, {61, 0, 31},   {61, 0, 7},
-                         {64, 0, 127}, {64, 0, 129}, {-61, 0, 50}, {61, 50, -45}, {200, 0, 61},
-                         {33, 0, 70},  {17, 60, 16}, {95, -5, 60}, {61, 0, 122},  {61, 0, 121}};
+  const TCase cases[] = {{61, 0, 61},     {61, 0, 40},  {61, 3, 100}, {61, 0, 31},   {61, 0, 7},
+                         {64, 0, 127},    {64, 0, 129}, {-61, 0, 50}, {61, 50, -45}, {200, 0, 61},
+                         {33, 0, 70},     {17, 60, 16}, {95, -5, 60}, {61, 0, 122},  {61, 0, 121},
+                         {61, 0, 130},    {45, 2, 125}, {40, 0, 130}, {33, 0, 128},  {-40, 0, 125},
+                         {50, 129, -120}, {20, 5, 125}};
   const TRegion clips[] = {TRegion(), CreateEllipticRgn(3, 0, 58, 9),
                            CreateRoundRectRgn(9, 1, 50, 8, 20, 6)};
   for (const TCase& c : cases) {
