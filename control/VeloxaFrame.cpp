@@ -44,8 +44,11 @@ void TCustomVeloxa::PrepareTransition() {
         fromDisplay = true;
       }
     });
-  // Otherwise from the background under the display rectangle, painted below.
+  // Otherwise from the background under the display rectangle, painted below over black:
+  // the storage may still hold an earlier transition's pixels, and a clip left on the
+  // canvas, or no display rectangle at all, leaves some or all of them unpainted.
   FOldFromBackground = !fromDisplay;
+  if (FOldFromBackground && oldFrame.Canvas().HasClip()) oldFrame.Fill(0);
 
   // The new picture over the control's colour, so that transparent parts show it.
   TBitmap& newPicture = FTransition.Picture();
@@ -67,6 +70,7 @@ void TCustomVeloxa::PrepareTransition() {
     } preparing{FPreparing};
     CalcDisplayRect();
   }
+  if (FOldFromBackground && FDisplayRect.IsEmpty()) oldFrame.Fill(0);
   // The display shows the old frame, which is no composed frame.
   FHandOff.Reset(&oldFrame);
   FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
