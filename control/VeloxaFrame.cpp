@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 
 #include <string>
+#include <typeinfo>
 
 #include "control/CustomVeloxa.h"
 #include "control/VeloxaMessages.h"
+#include "picture/BitmapGraphic.h"
 #include "picture/Graphic.h"
 #include "raster/Errors.h"
 #include "raster/Raster.h"
@@ -50,12 +52,17 @@ void TCustomVeloxa::PrepareTransition() {
   FOldFromBackground = !fromDisplay;
   if (FOldFromBackground && oldFrame.Canvas().HasClip()) oldFrame.Fill(0);
 
-  // The new picture over the control's colour, so that transparent parts show it.
+  // The new picture over the control's colour, so that transparent parts show it. A plain
+  // bitmap graphic writes every pixel of the bitmap (whose storage may still hold an
+  // earlier transition's pixels): unless a clip keeps part of it out, nothing need be
+  // filled first. Graphics of other kinds, derived ones too, may leave pixels out.
   TBitmap& newPicture = FTransition.Picture();
-  newPicture.Fill(ColorToPixel(FColor));
   {
     TChangeDetach detach(FPicture);
-    Draw(newPicture.Canvas(), 0, 0, *FPicture.Graphic());
+    const TGraphic& graphic = *FPicture.Graphic();
+    if (typeid(graphic) != typeid(TBitmapGraphic) || newPicture.Canvas().HasClip())
+      newPicture.Fill(ColorToPixel(FColor));
+    Draw(newPicture.Canvas(), 0, 0, graphic);
   }
   FTransition.SetStyle(Style());
   FPictureRect = {0, 0, W, H};
@@ -71,8 +78,12 @@ void TCustomVeloxa::PrepareTransition() {
     CalcDisplayRect();
   }
   if (FOldFromBackground && FDisplayRect.IsEmpty()) oldFrame.Fill(0);
-  // The display shows the old frame, which is no composed frame.
-  FHandOff.Reset(&oldFrame);
+  // The display shows the old frame, which is no composed frame. Taken from the display,
+  // it is what the display holds already.
+  if (fromDisplay)
+    FHandOff.ResetToKept();
+  else
+    FHandOff.Reset(&oldFrame);
   FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
   Invalidate();
   // What a handler draws on the old frame is where every frame starts from.

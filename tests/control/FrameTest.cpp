@@ -413,6 +413,34 @@ TEST(ControlFrames, ATransitionStartsFromNothingAnEarlierOneLeft) {
   }
 }
 
+// The storage of a transition's bitmaps is kept for the next one of its size, which maps
+// nothing new, whether it starts from the display or the background; all of it goes with
+// the control.
+TEST(ControlFrames, ASecondTransitionOfOneSizeTakesNoNewStorage) {
+  for (bool overDraw : {true, false}) {
+    SCOPED_TRACE(overDraw ? "from the display" : "from the background");
+    const uint64_t liveBefore = BitmapStorageStats().LiveBytes;
+    {
+      TVeloxa c;
+      c.SetColor(kColor);
+      c.SetThreaded(false);
+      c.SetStep(25);
+      c.SetDelay(0);
+      c.SetOverDraw(overDraw);
+      SetUniquePicture(c.Picture(), W, H, kOldTag);
+      c.Start();
+      ASSERT_FALSE(c.Busy());
+      SetUniquePicture(c.Picture(), W, H, kNewTag);
+      const uint64_t taken = BitmapStorageStats().Allocations;
+      c.Start();
+      ASSERT_FALSE(c.Busy());
+      EXPECT_EQ(BitmapStorageStats().Allocations, taken);
+      EXPECT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(c.Surface(), c.DisplayRect())));
+    }
+    EXPECT_EQ(BitmapStorageStats().LiveBytes, liveBefore);
+  }
+}
+
 TEST(ControlFrames, ReverseStartsFromTheOldFrameAtHundredAndEndsOnIt) {
   TVeloxa c;
   c.SetColor(kColor);
