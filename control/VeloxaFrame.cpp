@@ -98,6 +98,12 @@ void TCustomVeloxa::FreeTransitionBitmaps() {
     FTransition.Release();
 }
 
+void TCustomVeloxa::FreeKeptBitmaps() {
+  // A frame event's Stop may release the transition on the timer thread, under this lock.
+  std::lock_guard compose(FComposeLock);
+  FTransition.FreeStorage();
+}
+
 void TCustomVeloxa::BuildFrame() {
   std::lock_guard compose(FComposeLock);
   // The transition may have ended (and its bitmaps gone) before this step got here.

@@ -441,6 +441,28 @@ TEST(ControlFrames, ASecondTransitionOfOneSizeTakesNoNewStorage) {
   }
 }
 
+// What a program frees through FreeKeptBitmaps is the three bitmaps' storage, no more: the
+// display still shows the last frame, and the next transition maps three new ones.
+TEST(ControlFrames, FreeKeptBitmapsFreesTheStorageKeptForTheNextTransition) {
+  TVeloxa c;
+  c.SetColor(kColor);
+  c.SetThreaded(false);
+  c.SetStep(50);
+  c.SetDelay(0);
+  SetUniquePicture(c.Picture(), W, H, kOldTag);
+  c.Start();
+  ASSERT_FALSE(c.Busy());
+  const TBitmapStorageStats kept = BitmapStorageStats();
+  c.FreeKeptBitmaps();
+  EXPECT_EQ(kept.LiveBytes - BitmapStorageStats().LiveBytes, 3u * W * H * 4);
+  EXPECT_TRUE(SameImages(Unique(W, H, kOldTag), SurfacePart(c.Surface(), c.DisplayRect())));
+  SetUniquePicture(c.Picture(), W, H, kNewTag);
+  const uint64_t taken = BitmapStorageStats().Allocations;
+  c.Start();
+  EXPECT_EQ(BitmapStorageStats().Allocations - taken, 3u);
+  EXPECT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(c.Surface(), c.DisplayRect())));
+}
+
 TEST(ControlFrames, ReverseStartsFromTheOldFrameAtHundredAndEndsOnIt) {
   TVeloxa c;
   c.SetColor(kColor);
