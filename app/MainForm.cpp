@@ -369,7 +369,13 @@ void TMainForm::VeloxaStart() {
 }
 
 void TMainForm::VeloxaStop() {
-  if (std::exchange(FPreloadAfterTransition, false)) PreloadNext();
+  if (std::exchange(FPreloadAfterTransition, false)) {
+    // The display keeps the transition's bitmaps for the next one; reading a large photo
+    // needs more memory than the show's frames, and at the screen's size the next
+    // transition maps them again cheaply, so the show's peak stays that of one of them.
+    Veloxa->FreeKeptBitmaps();
+    PreloadNext();
+  }
   // The display interval counts from the end of each transition.
   UpdateTimer();
   AfterTransition();

@@ -85,6 +85,10 @@ class TCustomVeloxa : public QWidget {
   virtual void Stop();
   // Empties the display when idle, so that only the background shows.
   virtual void Clear();
+  // Frees the storage that the bitmaps of the last transition keep for the next one of
+  // their size (which then maps new memory, as the first one did): for a program that
+  // needs the memory meanwhile, e.g. to read the next picture.
+  void FreeKeptBitmaps();
   // Appends the names of the 172 styles (without "Custom") and returns 172.
   int GetStyleNames(TStrings& Strings) const;
 

@@ -13,6 +13,13 @@ void TFrameHandOff::Reset(const TBitmap* frame) {
   FNew = true;
 }
 
+void TFrameHandOff::ResetToKept() {
+  std::lock_guard lock(FFrameLock);
+  FSerial = 0;
+  FComposedAt = {};
+  FNew = true;
+}
+
 void TFrameHandOff::HandOver(TBitmap& screen, uint32_t serial) {
   const TPresentClock::time_point now = TPresentClock::now();
   std::lock_guard lock(FFrameLock);

@@ -26,6 +26,9 @@ class TFrameHandOff {
   // GUI thread, while no other thread composes: the frame kept here becomes a copy of
   // `frame`, or empty for null. It was composed by no transition (serial 0).
   void Reset(const TBitmap* frame);
+  // GUI thread, while no other thread composes: as Reset with a copy of the frame kept
+  // here, without copying it.
+  void ResetToKept();
 
   // Composing thread: the frame in `screen` is finished, as frame `serial`. It is exchanged
   // with the frame kept here (of the same size), so `screen` holds a stale frame afterwards.

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 
 #include <string>
+#include <typeinfo>
 
 #include "control/CustomVeloxa.h"
 #include "control/VeloxaMessages.h"
+#include "picture/BitmapGraphic.h"
 #include "picture/Graphic.h"
 #include "raster/Errors.h"
 #include "raster/Raster.h"
@@ -44,15 +46,23 @@ void TCustomVeloxa::PrepareTransition() {
         fromDisplay = true;
       }
     });
-  // Otherwise from the background under the display rectangle, painted below.
+  // Otherwise from the background under the display rectangle, painted below over black:
+  // the storage may still hold an earlier transition's pixels, and a clip left on the
+  // canvas, or no display rectangle at all, leaves some or all of them unpainted.
   FOldFromBackground = !fromDisplay;
+  if (FOldFromBackground && oldFrame.Canvas().HasClip()) oldFrame.Fill(0);
 
-  // The new picture over the control's colour, so that transparent parts show it.
+  // The new picture over the control's colour, so that transparent parts show it. A plain
+  // bitmap graphic writes every pixel of the bitmap (whose storage may still hold an
+  // earlier transition's pixels): unless a clip keeps part of it out, nothing need be
+  // filled first. Graphics of other kinds, derived ones too, may leave pixels out.
   TBitmap& newPicture = FTransition.Picture();
-  newPicture.Fill(ColorToPixel(FColor));
   {
     TChangeDetach detach(FPicture);
-    Draw(newPicture.Canvas(), 0, 0, *FPicture.Graphic());
+    const TGraphic& graphic = *FPicture.Graphic();
+    if (typeid(graphic) != typeid(TBitmapGraphic) || newPicture.Canvas().HasClip())
+      newPicture.Fill(ColorToPixel(FColor));
+    Draw(newPicture.Canvas(), 0, 0, graphic);
   }
   FTransition.SetStyle(Style());
   FPictureRect = {0, 0, W, H};
@@ -67,8 +77,13 @@ void TCustomVeloxa::PrepareTransition() {
     } preparing{FPreparing};
     CalcDisplayRect();
   }
-  // The display shows the old frame, which is no composed frame.
-  FHandOff.Reset(&oldFrame);
+  if (FOldFromBackground && FDisplayRect.IsEmpty()) oldFrame.Fill(0);
+  // The display shows the old frame, which is no composed frame. Taken from the display,
+  // it is what the display holds already.
+  if (fromDisplay)
+    FHandOff.ResetToKept();
+  else
+    FHandOff.Reset(&oldFrame);
   FProgress.store(Reverse() ? 100 : 0, std::memory_order_relaxed);
   Invalidate();
   // What a handler draws on the old frame is where every frame starts from.
@@ -81,6 +96,12 @@ void TCustomVeloxa::FreeTransitionBitmaps() {
     FReleasePending = true;
   else
     FTransition.Release();
+}
+
+void TCustomVeloxa::FreeKeptBitmaps() {
+  // A frame event's Stop may release the transition on the timer thread, under this lock.
+  std::lock_guard compose(FComposeLock);
+  FTransition.FreeStorage();
 }
 
 void TCustomVeloxa::BuildFrame() {

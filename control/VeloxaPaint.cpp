@@ -142,7 +142,35 @@ void TCustomVeloxa::PaintDisplay(TCanvas& Canvas) {
 void TCustomVeloxa::PaintOldFrameBackground() {
   const TRect& D = FDisplayRect;
   if (!FTransition.Prepared()) return;
-  if (!D.IsEmpty()) {
+  TBitmap& oldFrame = FTransition.OldFrame();
+  if (!D.IsEmpty() && FPreparing && D.Width() == FPictureRect.Right &&
+      D.Height() == FPictureRect.Bottom && !oldFrame.Canvas().HasClip()) {
+    // While a transition is prepared no frame is composed, and a display rectangle of the
+    // picture's size needs no stretch: the background goes straight into the old frame,
+    // which is painted exactly as the bitmap below would be, without a bitmap of the
+    // frame's size to map and copy. Where the client does not reach, it is black, as a
+    // fresh bitmap is; the old frame's storage may hold an earlier transition's pixels.
+    TRect shifted = ClientRect();
+    OffsetRect(shifted, -D.Left, -D.Top);
+    if (IntersectRect(shifted, oldFrame.BoundsRect()) != oldFrame.BoundsRect()) oldFrame.Fill(0);
+    TCanvas& canvas = oldFrame.Canvas();
+    // The canvas is the old frame's: what a handler set on it stays as it was.
+    struct TKeepState {
+      TCanvas& Canvas;
+      TBrush Brush = Canvas.Brush();
+      TPen Pen = Canvas.Pen();
+      int StretchMode = Canvas.StretchMode();
+      ~TKeepState() {
+        Canvas.Brush() = Brush;
+        Canvas.Pen() = Pen;
+        Canvas.SetStretchMode(StretchMode);
+      }
+    } keep{canvas};
+    canvas.Brush() = TBrush{};
+    canvas.Pen() = TPen{};
+    canvas.SetStretchMode(COLORONCOLOR);
+    PaintBackground(canvas, shifted);
+  } else if (!D.IsEmpty()) {
     // The background under the display rectangle: the client's background painted into a
     // bitmap of the display rectangle's size, shifted so that D's corner lands at (0, 0).
     TBitmap under(D.Width(), D.Height());
@@ -150,7 +178,6 @@ void TCustomVeloxa::PaintOldFrameBackground() {
     OffsetRect(shifted, -D.Left, -D.Top);
     PaintBackground(under.Canvas(), shifted);
     // The timer thread reads the old frame at the start of each frame, under this lock.
-    TBitmap& oldFrame = FTransition.OldFrame();
     TCanvasLock lockOld(oldFrame.Canvas());
     StretchBlt(oldFrame, 0, 0, FPictureRect.Right, FPictureRect.Bottom, under, 0, 0, under.Width(),
                under.Height(), SRCCOPY);

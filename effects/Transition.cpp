@@ -76,14 +76,38 @@ void MakeFrame(const TEffect* effect, TBitmap& Screen, const TBitmap& OldFrame, 
 }  // namespace
 
 void TTransition::Prepare(int32_t W, int32_t H) {
-  for (TBitmap* b : {&FOldFrame, &FPicture, &FScreen})
-    if (b->Width() != W || b->Height() != H) b->SetSize(W, H);
+  TBitmap* const bitmaps[] = {&FOldFrame, &FPicture, &FScreen};
+  for (int i = 0; i < 3; ++i) {
+    TBitmap& b = *bitmaps[i];
+    TBitmap& kept = FKept[i];
+    if (b.Width() == W && b.Height() == H) continue;
+    if (kept.Width() == W && kept.Height() == H && !kept.Empty()) {
+      b.Swap(kept);
+    } else {
+      // What does not fit goes before anything new is mapped, so that a change of size does
+      // not hold the old size and the new one at once.
+      kept.SetSize(0, 0);
+      b.SetSize(0, 0);
+      b.SetSize(W, H);
+    }
+    kept.SetSize(0, 0);
+  }
   FPrepared = true;
 }
 
 void TTransition::Release() {
   FPrepared = false;
-  for (TBitmap* b : {&FOldFrame, &FPicture, &FScreen}) b->SetSize(0, 0);
+  TBitmap* const bitmaps[] = {&FOldFrame, &FPicture, &FScreen};
+  for (int i = 0; i < 3; ++i) {
+    // A bitmap's storage replaces what was kept for it; an empty one leaves that as it was.
+    if (bitmaps[i]->Empty()) continue;
+    FKept[i].Swap(*bitmaps[i]);
+    bitmaps[i]->SetSize(0, 0);
+  }
+}
+
+void TTransition::FreeStorage() {
+  for (TBitmap& kept : FKept) kept.SetSize(0, 0);
 }
 
 void TTransition::SetStyle(int style) {

@@ -41,11 +41,17 @@ class TTransition {
   TTransition& operator=(const TTransition&) = delete;
 
   // Gives the old frame, the picture and the screen the size W × H for a new transition.
-  // A bitmap that has that size already keeps its pixels; the caller fills the old frame
-  // and the picture, and every frame writes the whole screen.
+  // A bitmap that has that size already keeps its pixels, and one that takes back the
+  // storage Release kept holds whatever it held then: the caller fills the old frame and
+  // the picture, and every frame writes the whole screen. Only a bitmap made afresh is black.
   void Prepare(int32_t W, int32_t H);
-  // Frees the three bitmaps.
+  // Ends the transition: the three bitmaps are empty afterwards. Their storage is kept for
+  // the next Prepare, so that transitions of one size one after the other map no new
+  // memory (whose pages the system would have to clear); a Prepare of another size frees
+  // it first, and so do FreeStorage and the destructor.
   void Release();
+  // Frees what Release kept.
+  void FreeStorage();
   // True from Prepare to Release.
   bool Prepared() const { return FPrepared; }
   int32_t Width() const { return FPicture.Width(); }
@@ -72,6 +78,8 @@ class TTransition {
   TBitmap FOldFrame;
   TBitmap FPicture;
   TBitmap FScreen;
+  // The storage Release kept, one for each of the three, in their order.
+  TBitmap FKept[3];
   bool FPrepared = false;
   int FStyle = 0;
   const TEffect* FRow = nullptr;  // null for style 0

@@ -23,6 +23,8 @@ namespace vx {
 
 namespace {
 std::atomic<uint32_t> NextHandle{1};
+std::atomic<uint64_t> StorageAllocations{0};
+std::atomic<uint64_t> StorageLiveBytes{0};
 constexpr size_t kRowAlignment = 64;
 constexpr size_t kHugePage = size_t(2) << 20;
 }  // namespace
@@ -46,7 +48,13 @@ TPixel* TCanvas::PixelScratch(size_t count) {
   return FPixelScratch.get();
 }
 
+TBitmapStorageStats BitmapStorageStats() {
+  return {StorageAllocations.load(std::memory_order_relaxed),
+          StorageLiveBytes.load(std::memory_order_relaxed)};
+}
+
 void TBitmap::TFree::operator()(TPixel* p) const {
+  StorageLiveBytes.fetch_sub(Pixels, std::memory_order_relaxed);
 #ifdef VX_HUGE_PAGES
   if (Mapped != 0) {
     ::munmap(p, Mapped);
@@ -95,7 +103,7 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
       if (raw == MAP_FAILED) throw outOfMemory();
       const uintptr_t at = (reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1);
       ::madvise(reinterpret_cast<void*>(at), bytes, MADV_HUGEPAGE);  // a hint; may be refused
-      FStorage = std::unique_ptr<TPixel[], TFree>(static_cast<TPixel*>(raw), TFree{total});
+      FStorage = std::unique_ptr<TPixel[], TFree>(static_cast<TPixel*>(raw), TFree{total, bytes});
       FPixels = reinterpret_cast<TPixel*>(at);
     }
 #endif
@@ -104,10 +112,14 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
       // twice (black first, then its content).
       void* raw = std::calloc(bytes + kRowAlignment, 1);
       if (raw == nullptr) throw outOfMemory();
-      FStorage = std::unique_ptr<TPixel[], TFree>(static_cast<TPixel*>(raw), TFree{});
+      FStorage = std::unique_ptr<TPixel[], TFree>(static_cast<TPixel*>(raw), TFree{0, bytes});
       const uintptr_t at = reinterpret_cast<uintptr_t>(raw);
       FPixels = reinterpret_cast<TPixel*>((at + kRowAlignment - 1) / kRowAlignment * kRowAlignment);
     }
+  }
+  if (FStorage) {
+    StorageAllocations.fetch_add(1, std::memory_order_relaxed);
+    StorageLiveBytes.fetch_add(FStorage.get_deleter().Pixels, std::memory_order_relaxed);
   }
   FWidth = width;
   FHeight = height;

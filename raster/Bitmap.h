@@ -26,6 +26,14 @@ inline constexpr uint32_t SRCCOPY = 0x00CC0020;
 
 class TBitmap;
 
+// The pixel storage of all bitmaps of the process, for memory diagnostics: the blocks
+// taken from the system so far, and the bytes of pixels that the blocks alive hold.
+struct TBitmapStorageStats {
+  uint64_t Allocations = 0;
+  uint64_t LiveBytes = 0;
+};
+TBitmapStorageStats BitmapStorageStats();
+
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 // psInsideFrame keeps a wide outline wholly inside the rectangle it outlines.
 enum TPenStyle : uint8_t { psSolid, psClear, psInsideFrame };
@@ -135,9 +143,10 @@ class TBitmap {
 
  private:
   struct TFree {
-    TFree() noexcept : Mapped(0) {}
-    explicit TFree(size_t mapped) noexcept : Mapped(mapped) {}
+    TFree() noexcept : Mapped(0), Pixels(0) {}
+    TFree(size_t mapped, size_t pixels) noexcept : Mapped(mapped), Pixels(pixels) {}
     size_t Mapped;  // bytes of a block mapped from the system, 0 for the heap
+    size_t Pixels;  // bytes of pixels it holds
     void operator()(TPixel* p) const;
   };
   std::unique_ptr<TPixel[], TFree> FStorage;  // the block as allocated; FPixels lies aligned in it

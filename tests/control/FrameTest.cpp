@@ -315,19 +315,20 @@ TEST(ControlFrames, OldFrameComesFromTheBackgroundUnlessTheDisplayCanGiveIt) {
   }
 }
 
+// A picture graphic that leaves its right half transparent, as icons and metafiles do.
+class THalfGraphic : public TBitmapGraphic {
+ public:
+  void Draw(TCanvas& canvas, const TRect& rect) const override {
+    BitBlt(canvas, rect.Left, rect.Top, Width() / 2, Height(), Bitmap().Canvas(), 0, 0);
+  }
+  std::unique_ptr<TGraphic> Clone() const override {
+    auto g = std::make_unique<THalfGraphic>();
+    g->Assign(Bitmap());
+    return g;
+  }
+};
+
 TEST(ControlFrames, TheNewPictureLiesOverTheControlsColour) {
-  // A picture graphic that leaves its right half transparent, as icons and metafiles do.
-  class THalfGraphic : public TBitmapGraphic {
-   public:
-    void Draw(TCanvas& canvas, const TRect& rect) const override {
-      BitBlt(canvas, rect.Left, rect.Top, Width() / 2, Height(), Bitmap().Canvas(), 0, 0);
-    }
-    std::unique_ptr<TGraphic> Clone() const override {
-      auto g = std::make_unique<THalfGraphic>();
-      g->Assign(Bitmap());
-      return g;
-    }
-  };
   TVeloxa c;
   c.SetColor(kColor);
   c.SetManual(true);
@@ -341,6 +342,125 @@ TEST(ControlFrames, TheNewPictureLiesOverTheControlsColour) {
   TImage expected(W, H, ColorToPixel(kColor));
   ModelCopy(expected, Unique(W, H, kNewTag), 0, 0, W / 2, H, 0, 0);
   EXPECT_TRUE(SameImages(expected, picture));
+}
+
+// Transitions one after the other reuse their bitmaps' storage: each must start from its
+// own old frame and picture, never from pixels an earlier one left there. The first leaves
+// junk in both; what a canvas keeps (a clip a handler set) lasts into the second.
+TEST(ControlFrames, ATransitionStartsFromNothingAnEarlierOneLeft) {
+  const struct {
+    const char* Case;
+    bool NoDisplay, ClipOld, ClipPicture, HalfGraphic;
+  } cases[] = {
+      {"no display rectangle", true, false, false, false},
+      {"a clip left on the old frame", false, true, false, false},
+      {"a clip left on the picture", false, false, true, false},
+      {"a graphic that leaves pixels out", false, false, false, true},
+      {"nothing in the way", false, false, false, false},
+  };
+  const TPixel color = ColorToPixel(kColor), junk = 0x00DEADBE;
+  const TRect leftHalf{0, 0, W / 2, H};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Case);
+    TVeloxa c;
+    c.SetColor(kColor);
+    c.SetManual(true);
+    c.SetOverDraw(false);
+    SetUniquePicture(c.Picture(), W, H, kOldTag);
+    c.OnStart = [&](TCustomVeloxa&, TBitmap& picture, TBitmap& screen) {
+      picture.Fill(junk);
+      screen.Fill(junk);
+      if (k.ClipOld) screen.Canvas().SetClip(TRegion::FromRect(leftHalf));
+      if (k.ClipPicture) picture.Canvas().SetClip(TRegion::FromRect(leftHalf));
+    };
+    c.Start();
+    c.SetProgress(50);
+    c.Stop();
+
+    if (k.NoDisplay) {
+      c.SetStretch(true);
+      c.SetFrameWidth(60);  // wider than half the client: no room inside the frame
+    }
+    if (k.HalfGraphic) {
+      auto graphic = std::make_unique<THalfGraphic>();
+      graphic->SetSize(W, H);
+      FillUnique(graphic->Bitmap(), kNewTag);
+      c.Picture().SetGraphic(std::move(graphic));
+    } else {
+      SetUniquePicture(c.Picture(), W, H, kNewTag);
+    }
+    TImage old, picture;
+    c.OnStart = [&](TCustomVeloxa&, TBitmap& p, TBitmap& screen) {
+      picture = TImage(p);
+      old = TImage(screen);
+    };
+    c.Start();
+    ASSERT_EQ(c.DisplayRect().IsEmpty(), k.NoDisplay);
+
+    // The old frame: the background (the control's colour) under the display rectangle,
+    // black where nothing may paint it.
+    TImage expectedOld(W, H, k.NoDisplay ? 0 : color);
+    if (k.ClipOld)
+      for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = W / 2; x < W; ++x) expectedOld.At(x, y) = 0;
+    EXPECT_TRUE(SameImages(expectedOld, old));
+    // The picture over the control's colour, as far as the graphic and the clip let it.
+    TImage expectedPicture(W, H, color);
+    const bool half = k.ClipPicture || k.HalfGraphic;
+    ModelCopy(expectedPicture, Unique(W, H, kNewTag), 0, 0, half ? W / 2 : W, H, 0, 0);
+    EXPECT_TRUE(SameImages(expectedPicture, picture));
+    c.Stop();
+  }
+}
+
+// The storage of a transition's bitmaps is kept for the next one of its size, which maps
+// nothing new, whether it starts from the display or the background; all of it goes with
+// the control.
+TEST(ControlFrames, ASecondTransitionOfOneSizeTakesNoNewStorage) {
+  for (bool overDraw : {true, false}) {
+    SCOPED_TRACE(overDraw ? "from the display" : "from the background");
+    const uint64_t liveBefore = BitmapStorageStats().LiveBytes;
+    {
+      TVeloxa c;
+      c.SetColor(kColor);
+      c.SetThreaded(false);
+      c.SetStep(25);
+      c.SetDelay(0);
+      c.SetOverDraw(overDraw);
+      SetUniquePicture(c.Picture(), W, H, kOldTag);
+      c.Start();
+      ASSERT_FALSE(c.Busy());
+      SetUniquePicture(c.Picture(), W, H, kNewTag);
+      const uint64_t taken = BitmapStorageStats().Allocations;
+      c.Start();
+      ASSERT_FALSE(c.Busy());
+      EXPECT_EQ(BitmapStorageStats().Allocations, taken);
+      EXPECT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(c.Surface(), c.DisplayRect())));
+    }
+    EXPECT_EQ(BitmapStorageStats().LiveBytes, liveBefore);
+  }
+}
+
+// What a program frees through FreeKeptBitmaps is the three bitmaps' storage, no more: the
+// display still shows the last frame, and the next transition maps three new ones.
+TEST(ControlFrames, FreeKeptBitmapsFreesTheStorageKeptForTheNextTransition) {
+  TVeloxa c;
+  c.SetColor(kColor);
+  c.SetThreaded(false);
+  c.SetStep(50);
+  c.SetDelay(0);
+  SetUniquePicture(c.Picture(), W, H, kOldTag);
+  c.Start();
+  ASSERT_FALSE(c.Busy());
+  const TBitmapStorageStats kept = BitmapStorageStats();
+  c.FreeKeptBitmaps();
+  EXPECT_EQ(kept.LiveBytes - BitmapStorageStats().LiveBytes, 3u * W * H * 4);
+  EXPECT_TRUE(SameImages(Unique(W, H, kOldTag), SurfacePart(c.Surface(), c.DisplayRect())));
+  SetUniquePicture(c.Picture(), W, H, kNewTag);
+  const uint64_t taken = BitmapStorageStats().Allocations;
+  c.Start();
+  EXPECT_EQ(BitmapStorageStats().Allocations - taken, 3u);
+  EXPECT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(c.Surface(), c.DisplayRect())));
 }
 
 TEST(ControlFrames, ReverseStartsFromTheOldFrameAtHundredAndEndsOnIt) {

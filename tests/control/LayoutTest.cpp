@@ -367,6 +367,53 @@ TEST(ControlLayout, OldFrameIsTheBackgroundUnderTheDisplayScaledToThePicture) {
   c.Stop();
 }
 
+// A display rectangle of the picture's own size: the old frame is the background under it,
+// black where the client does not reach, also when an earlier transition of that size left
+// other pixels in the bitmaps' storage.
+TEST(ControlLayout, OldFrameIsTheBackgroundUnderADisplayOfThePicturesSize) {
+  const struct {
+    const char* Case;
+    int32_t PW, PH;
+    bool Center;
+  } cases[] = {
+      {"centred inside the client", 40, 30, true},
+      {"at the frame's corner", 40, 30, false},
+      {"centred, larger than the client", 130, 95, true},
+  };
+  for (const auto& k : cases) {
+    for (bool second : {false, true}) {
+      SCOPED_TRACE(std::string(k.Case) + (second ? ", second transition" : ", first transition"));
+      TVeloxa c;
+      c.resize(100, 80);
+      c.SetColor(kColor);
+      c.SetFrameWidth(2);
+      c.SetCenter(k.Center);
+      c.SetOverDraw(false);  // every transition starts from the background
+      SetUniqueBackground(c, 16, 16);
+      c.SetManual(true);
+      if (second) {
+        SetUniquePicture(c.Picture(), k.PW, k.PH, kOldTag);
+        c.OnStart = [](TCustomVeloxa&, TBitmap&, TBitmap& screen) { screen.Fill(0x00DEADBE); };
+        c.Start();
+        c.SetProgress(50);
+        c.Stop();
+      }
+      SetUniquePicture(c.Picture(), k.PW, k.PH, kNewTag);
+      TImage old;
+      c.OnStart = [&](TCustomVeloxa&, TBitmap&, TBitmap& screen) { old = TImage(screen); };
+      c.Start();
+      const TRect D = c.DisplayRect();
+      ASSERT_EQ(D.Width(), k.PW);
+      const TImage tile = Unique(16, 16, kTileTag);
+      const TImage client = ModelBackground(100, 80, bmTiled, &tile, ColorToPixel(kColor));
+      TImage expected(k.PW, k.PH);
+      ModelCopy(expected, client, 0, 0, k.PW, k.PH, D.Left, D.Top);
+      EXPECT_TRUE(SameImages(expected, old));
+      c.Stop();
+    }
+  }
+}
+
 TEST(ControlLayout, AutoSizeChangesOnlyTheSidesAlignLeavesFree) {
   const struct {
     TAlign Align;

@@ -174,7 +174,7 @@ TEST(Transition, StylesOutsideTheTableAreIgnored) {
   EXPECT_EQ(unchanged, 0);
 }
 
-TEST(Transition, PrepareSizesTheBitmapsAndReleaseFreesThem) {
+TEST(Transition, PrepareSizesTheBitmapsAndReleaseEmptiesThem) {
   TTransition t;
   EXPECT_FALSE(t.Prepared());
   PrepareUnique(t, 10, 7);
@@ -190,6 +190,56 @@ TEST(Transition, PrepareSizesTheBitmapsAndReleaseFreesThem) {
   t.Release();
   EXPECT_FALSE(t.Prepared());
   for (const TBitmap* b : {&t.OldFrame(), &t.Picture(), &t.Screen()}) EXPECT_TRUE(b->Empty());
+}
+
+// Transitions of one size one after the other take no new storage: each bitmap gets back
+// the block it had. Another size takes new blocks and keeps none of the old size; nothing is
+// left once the transition is gone. Small bitmaps come from the heap, large ones (2 MiB and
+// more) are mapped from the system.
+TEST(Transition, ReleaseKeepsTheStorageForTheNextTransitionOfItsSize) {
+  const struct { int32_t W1, H1, W2, H2; } cases[] = {{40, 30, 31, 17}, {1024, 600, 1000, 700}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.W1 << "x" << k.H1 << ", then " << k.W2 << "x" << k.H2);
+    const uint64_t bytes1 = uint64_t(k.W1) * uint64_t(k.H1) * 4;
+    const uint64_t bytes2 = uint64_t(k.W2) * uint64_t(k.H2) * 4;
+    const TBitmapStorageStats start = BitmapStorageStats();
+    auto taken = [&] { return BitmapStorageStats().Allocations - start.Allocations; };
+    auto live = [&] { return BitmapStorageStats().LiveBytes - start.LiveBytes; };
+    {
+      TTransition t;
+      t.Prepare(k.W1, k.H1);
+      EXPECT_EQ(taken(), 3u);
+      const TPixel* const bits[] = {t.OldFrame().Bits(), t.Picture().Bits(), t.Screen().Bits()};
+      t.Release();
+      for (const TBitmap* b : {&t.OldFrame(), &t.Picture(), &t.Screen()}) EXPECT_TRUE(b->Empty());
+      EXPECT_EQ(live(), 3 * bytes1);
+
+      t.Prepare(k.W1, k.H1);
+      EXPECT_EQ(taken(), 3u);
+      EXPECT_EQ(t.OldFrame().Bits(), bits[0]);
+      EXPECT_EQ(t.Picture().Bits(), bits[1]);
+      EXPECT_EQ(t.Screen().Bits(), bits[2]);
+      for (const TBitmap* b : {&t.OldFrame(), &t.Picture(), &t.Screen()}) {
+        EXPECT_EQ(b->Width(), k.W1);
+        EXPECT_EQ(b->Height(), k.H1);
+      }
+      EXPECT_EQ(live(), 3 * bytes1);
+      t.Release();
+
+      t.Prepare(k.W2, k.H2);
+      EXPECT_EQ(taken(), 6u);
+      EXPECT_EQ(live(), 3 * bytes2);
+      EXPECT_EQ(t.Screen().Width(), k.W2);
+      t.Release();
+      t.FreeStorage();
+      EXPECT_EQ(live(), 0u);
+
+      t.Prepare(k.W2, k.H2);
+      EXPECT_EQ(taken(), 9u);
+      t.Release();
+    }
+    EXPECT_EQ(live(), 0u);
+  }
 }
 
 TEST(Transition, OnePassAloneRefusesWhatItCannotMake) {
