@@ -12,6 +12,7 @@
 #include "raster/Errors.h"
 #include "raster/MulDiv.h"
 #include "raster/Random.h"
+#include "raster/SpanCollector.h"
 #include "raster/Types.h"
 
 namespace vx {
@@ -154,46 +155,6 @@ TSpeckleZone SpeckleZone(int32_t Extent, int32_t Size) {
   return z;
 }
 
-// Bands of rows in pixman's own form, given top to bottom: each band's spans sorted, apart
-// and not empty; a band right below the last one with the same spans lengthens it. That
-// is the form every union of boxes comes out in, so a region built band by band has the
-// very boxes the union of its pieces has.
-class TBandWriter {
- public:
-  explicit TBandWriter(std::vector<pixman_box32_t>& out) : FOut(out) { FOut.clear(); }
-
-  // Spans [xs[0], xs[1]), [xs[2], xs[3]), … of rows top … bottom − 1 (none: a gap).
-  void Add(int32_t top, int32_t bottom, const std::vector<int32_t>& xs) {
-    const size_t pairs = xs.size() / 2;
-    if (pairs == 0 || bottom <= top) {
-      FBandCount = 0;
-      return;
-    }
-    if (FBandCount == pairs && FBandBottom == top) {
-      bool same = true;
-      for (size_t i = 0; i < pairs && same; ++i) {
-        const pixman_box32_t& b = FOut[FBandStart + i];
-        same = b.x1 == xs[2 * i] && b.x2 == xs[2 * i + 1];
-      }
-      if (same) {
-        for (size_t i = 0; i < pairs; ++i) FOut[FBandStart + i].y2 = bottom;
-        FBandBottom = bottom;
-        return;
-      }
-    }
-    FBandStart = FOut.size();
-    FBandCount = pairs;
-    FBandBottom = bottom;
-    for (size_t i = 0; i < pairs; ++i) FOut.push_back({xs[2 * i], top, xs[2 * i + 1], bottom});
-  }
-
- private:
-  std::vector<pixman_box32_t>& FOut;
-  size_t FBandStart = 0;
-  size_t FBandCount = 0;
-  int32_t FBandBottom = 0;
-};
-
 // Appends the columns l … r − 1 to the spans of a row, given in order of their left edges:
 // one that overlaps or touches the last span lengthens it, an empty one adds nothing.
 inline void AppendSpan(std::vector<int32_t>& xs, int64_t l, int64_t r) {
@@ -262,7 +223,7 @@ TRegion SpeckleBands(int32_t Extent, int32_t Size, int32_t Across, int32_t Kind,
   };
   const int32_t count = int32_t(kept.size());
   std::vector<pixman_box32_t>& boxes = ScratchBands();
-  TBandWriter bands(boxes);
+  TSpanCollector bands(boxes);
   if (alongX) {
     // Row r is covered by the rows of squares j with j·Pitch <= r < j·Pitch + Sz: at least
     // one, as they start every Pitch <= Sz rows.
@@ -275,7 +236,7 @@ TRegion SpeckleBands(int32_t Extent, int32_t Size, int32_t Across, int32_t Kind,
       for (int64_t j = lo; j <= hi; ++j) m |= kept[size_t(j)];
       if (r == 0 || m != lastMask) spansOf(m, true);
       lastMask = m;
-      bands.Add(int32_t(r), int32_t(r + 1), xs);
+      bands.AddBand(int32_t(r), int32_t(r + 1), xs);
     }
   } else {
     // Bands along y in order: each square's rows with the columns of squares that keep it,
@@ -290,7 +251,7 @@ TRegion SpeckleBands(int32_t Extent, int32_t Size, int32_t Across, int32_t Kind,
       const int64_t top = i == 0 ? bandL : squareL(i), bottom = i == 0 ? bandR : top + z.Sz;
       if (bottom <= top) return;
       columnsWith(i);
-      bands.Add(int32_t(top), int32_t(bottom), xs);
+      bands.AddBand(int32_t(top), int32_t(bottom), xs);
     };
     if (fromEnd) {
       for (int32_t i = z.N; i >= 1; --i) addPiece(i);
@@ -495,7 +456,7 @@ TRegion CreateTriangularShredRgn(int32_t W, int32_t H, uint8_t Progress) {
   thread_local std::vector<std::pair<int64_t, int64_t>> pieces;
   thread_local std::vector<int32_t> xs;
   std::vector<pixman_box32_t>& boxes = ScratchBands();
-  TBandWriter bands(boxes);
+  TSpanCollector bands(boxes);
   const int64_t d = 2 * int64_t(dy);
   for (int64_t r = yFirst; dy > 0 && r < yEnd; ++r) {
     pieces.clear();
@@ -512,7 +473,7 @@ TRegion CreateTriangularShredRgn(int32_t W, int32_t H, uint8_t Progress) {
     std::sort(pieces.begin(), pieces.end());
     xs.clear();
     for (const auto& [l, rr] : pieces) AppendSpan(xs, l, rr);
-    bands.Add(int32_t(r), int32_t(r + 1), xs);
+    bands.AddBand(int32_t(r), int32_t(r + 1), xs);
   }
   return TRegion::FromBands(boxes);
 }

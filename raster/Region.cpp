@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "raster/SpanCollector.h"
+
 namespace vx {
 
 namespace {
@@ -43,48 +45,6 @@ uint64_t ISqrt(u128 v) {
   while (u128(r + 1) * (r + 1) <= v) ++r;
   return r;
 }
-
-// Collects the spans of consecutive bands of rows and merges equal neighbouring bands into
-// one, giving boxes in pixman's own form: bands top to bottom, each band's boxes left to
-// right, apart from one another, and no band touching one above it with the same spans.
-class TSpanCollector {
- public:
-  explicit TSpanCollector(std::vector<pixman_box32_t>& out) : FOut(out) { FOut.clear(); }
-
-  // Spans of rows top … bottom − 1 as [x1, x2) pairs, sorted, not touching, not empty.
-  // Bands come in increasing order and do not overlap.
-  void AddBand(int32_t top, int32_t bottom, const int32_t* xs, size_t pairCount) {
-    if (pairCount == 0) {
-      FBandStart = FOut.size();
-      FBandCount = 0;
-      return;
-    }
-    if (FBandCount == pairCount && FBandBottom == top) {
-      bool same = true;
-      for (size_t i = 0; i < pairCount && same; ++i) {
-        const pixman_box32_t& b = FOut[FBandStart + i];
-        same = b.x1 == xs[2 * i] && b.x2 == xs[2 * i + 1];
-      }
-      if (same) {
-        for (size_t i = 0; i < pairCount; ++i) FOut[FBandStart + i].y2 = bottom;
-        FBandBottom = bottom;
-        return;
-      }
-    }
-    FBandStart = FOut.size();
-    FBandCount = pairCount;
-    FBandBottom = bottom;
-    for (size_t i = 0; i < pairCount; ++i) FOut.push_back({xs[2 * i], top, xs[2 * i + 1], bottom});
-  }
-
-  void AddRow(int32_t y, const int32_t* xs, size_t pairCount) { AddBand(y, y + 1, xs, pairCount); }
-
- private:
-  std::vector<pixman_box32_t>& FOut;
-  size_t FBandStart = 0;
-  size_t FBandCount = 0;
-  int32_t FBandBottom = std::numeric_limits<int32_t>::min();
-};
 
 std::vector<pixman_box32_t>& ScratchBoxes() {
   thread_local std::vector<pixman_box32_t> boxes;
