@@ -6,6 +6,7 @@
 
 #include "effects/PixelRoutines.h"
 #include "raster/Raster.h"
+#include "raster/StreamCopy.h"
 #include "raster/StretchSteps.h"
 
 namespace vx {
@@ -194,12 +195,12 @@ void TBlitList::Compose(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap&
         const TRun& run = runs[r];
         const size_t bytes = size_t(run.Right - run.Left) * sizeof(TPixel);
         if (run.Block < 0) {
-          std::memcpy(d + run.Left, OldFrame.ScanLine(y) + run.Left, bytes);
+          StreamCopy(d + run.Left, OldFrame.ScanLine(y) + run.Left, bytes);
           continue;
         }
         const TPlacedBlit& p = placed[size_t(run.Block)];
         if (!p.Stretched) {
-          std::memcpy(d + run.Left, p.Source->ScanLine(y - p.DY) + (run.Left - p.DX), bytes);
+          StreamCopy(d + run.Left, p.Source->ScanLine(y - p.DY) + (run.Left - p.DX), bytes);
           continue;
         }
         const int32_t* rowMap = p.Rows.Map + (y - p.Rows.First);

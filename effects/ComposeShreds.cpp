@@ -6,6 +6,7 @@
 
 #include "effects/PixelRoutines.h"
 #include "effects/RegionBuilders.h"
+#include "raster/StreamCopy.h"
 
 namespace vx {
 
@@ -172,14 +173,14 @@ void ComposeShreds(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap& Pict
     auto between = [&](int32_t l, int32_t r) {
       if (l >= r) return;
       if (mask != nullptr)
-        SelectPixels(d + l, old + l, p + l, mask + l, r - l);
+        StreamSelect(d + l, old + l, p + l, mask + l, size_t(r - l));
       else
-        std::memcpy(d + l, o + l, size_t(r - l) * sizeof(TPixel));
+        StreamCopy(d + l, o + l, size_t(r - l) * sizeof(TPixel));
     };
     int32_t x = 0;
     for (int i = 0; i < runs.N; ++i) {
       between(x, runs.Lo[i]);
-      std::memcpy(d + runs.Lo[i], p + runs.Lo[i], size_t(runs.Hi[i] - runs.Lo[i]) * sizeof(TPixel));
+      StreamCopy(d + runs.Lo[i], p + runs.Lo[i], size_t(runs.Hi[i] - runs.Lo[i]) * sizeof(TPixel));
       x = runs.Hi[i];
     }
     between(x, W);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/PixelRoutines.h"
+#include "raster/StreamCopy.h"
 
 namespace vx {
 
@@ -23,7 +24,7 @@ inline void CopyRun(TPixel* __restrict d, const TPixel* __restrict s, int32_t n)
     std::memcpy(d + n - decltype(size)::value, s + n - decltype(size)::value, bytes);
   };
   if (n >= 16)
-    std::memcpy(d, s, size_t(n) * sizeof(TPixel));
+    StreamCopy(d, s, size_t(n) * sizeof(TPixel));
   else if (n >= 8)
     two(std::integral_constant<int32_t, 8>());
   else if (n >= 4)
@@ -38,8 +39,8 @@ inline void CopyRun(TPixel* __restrict d, const TPixel* __restrict s, int32_t n)
 // memory, so that is one copy.
 void CopyOldRows(TBitmap& Screen, const TBitmap& OldFrame, int32_t W, int32_t top, int32_t bottom) {
   if (top < bottom)
-    std::memcpy(Screen.ScanLine(top), OldFrame.ScanLine(top),
-                size_t(bottom - top) * size_t(W) * sizeof(TPixel));
+    StreamCopy(Screen.ScanLine(top), OldFrame.ScanLine(top),
+               size_t(bottom - top) * size_t(W) * sizeof(TPixel));
 }
 
 // A band of this many pieces or more, and at least kMaskRows tall, is copied by a select
@@ -137,7 +138,8 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
         TPixel* d = Screen.ScanLine(y);
         const TPixel* o = OldFrame.ScanLine(y);
         CopyRun(d, o, from);
-        SelectPixels(d + from, o + from, Picture.ScanLine(y) + from, mask + from, to - from);
+        StreamSelect(d + from, o + from, Picture.ScanLine(y) + from, mask + from,
+                     size_t(to - from));
         CopyRun(d + to, o + to, W - to);
       }
       i = end;

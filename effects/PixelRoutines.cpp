@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/MulDiv.h"
+#include "raster/StreamCopy.h"
 #include "raster/Vectorize.h"
 
 namespace vx {
@@ -312,14 +313,14 @@ void RotateBitmapInto(TBitmap& Dest, const TBitmap& Old, const TBitmap& Source, 
     const TPixel* o = Old.ScanLine(dh - 1 - u);
     const TTurn::TRow r = turn.Row(u);
     if (r.Wraps) {
-      std::memcpy(d, o, size_t(dw) * sizeof(TPixel));
+      std::memcpy(d, o, size_t(dw) * sizeof(TPixel));  // written over: keep it in the cache
       turn.Wrapping(d, r);
       continue;
     }
     // Each pixel written once: the old frame left and right of where the picture lands.
-    std::memcpy(d, o, size_t(r.Lo) * sizeof(TPixel));
+    StreamCopy(d, o, size_t(r.Lo) * sizeof(TPixel));
     turn.Run(d, r);
-    std::memcpy(d + r.Hi, o + r.Hi, size_t(dw - r.Hi) * sizeof(TPixel));
+    StreamCopy(d + r.Hi, o + r.Hi, size_t(dw - r.Hi) * sizeof(TPixel));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "effects/PixelRoutines.h"
 #include "effects/Styles.h"
 #include "raster/Random.h"
+#include "raster/StreamCopy.h"
 
 namespace vx {
 
@@ -58,8 +59,8 @@ VX_COMPOSE(RandomBarsHorizontalInOnePass) {
     const uint8_t which = fromPicture[size_t(y)];
     int32_t end = y + 1;
     while (end < H && fromPicture[size_t(end)] == which) ++end;
-    std::memcpy(Screen.ScanLine(y), (which != 0 ? Picture : OldFrame).ScanLine(y),
-                size_t(end - y) * rowBytes);
+    StreamCopy(Screen.ScanLine(y), (which != 0 ? Picture : OldFrame).ScanLine(y),
+               size_t(end - y) * rowBytes);
     y = end;
   }
 }
@@ -67,7 +68,7 @@ VX_COMPOSE(RandomBarsHorizontalInOnePass) {
 VX_COMPOSE(RandomBarsVerticalInOnePass) {
   const TPixel* mask = ColumnMask(Picture, W, Progress);
   for (int32_t y = 0; y < H; ++y)
-    SelectPixels(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, W);
+    StreamSelect(Screen.ScanLine(y), OldFrame.ScanLine(y), Picture.ScanLine(y), mask, size_t(W));
 }
 
 }  // namespace vx

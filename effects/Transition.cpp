@@ -2,6 +2,7 @@
 
 #include "effects/VXEffect.h"
 #include "raster/Raster.h"
+#include "raster/StreamCopy.h"
 
 namespace vx {
 
@@ -38,6 +39,8 @@ bool MakeInOnePass(const TEffect& effect, TBitmap& Screen, const TBitmap& OldFra
   const TProgressXY xy = ScaleProgress(W, H, progress);
   TOptionalCanvasLock lockOld(oldFrameLock);
   effect.Compose(Screen, OldFrame, Picture, W, H, xy.X, xy.Y, progress);
+  // The frame may be handed to another thread next.
+  StreamFence();
   return true;
 }
 
