@@ -24,7 +24,7 @@ inline void CopyRun(TPixel* __restrict d, const TPixel* __restrict s, int32_t n)
     std::memcpy(d + n - decltype(size)::value, s + n - decltype(size)::value, bytes);
   };
   if (n >= 16)
-    StreamCopy(d, s, size_t(n) * sizeof(TPixel));
+    std::memcpy(d, s, size_t(n) * sizeof(TPixel));
   else if (n >= 8)
     two(std::integral_constant<int32_t, 8>());
   else if (n >= 4)
@@ -33,6 +33,16 @@ inline void CopyRun(TPixel* __restrict d, const TPixel* __restrict s, int32_t n)
     two(std::integral_constant<int32_t, 2>());
   else if (n == 1)
     d[0] = s[0];
+}
+
+// The same for a run written once and not read again while the frame is made: its whole
+// lines go around the cache. Not for a run that is later written over, whose lines would be
+// read back from memory.
+inline void StreamRun(TPixel* __restrict d, const TPixel* __restrict s, int32_t n) {
+  if (n >= 16)
+    StreamCopy(d, s, size_t(n) * sizeof(TPixel));
+  else
+    CopyRun(d, s, n);
 }
 
 // Rows top … bottom − 1 of the old frame, whole: a bitmap's rows follow one another in
@@ -68,7 +78,8 @@ TPixel* ColumnMask(int32_t W) {
 
 // One row of a band through its pieces: the old frame's row with the picture's pieces
 // copied over it, or (pictureUnder) the picture between `from` and `to` with the old frame's
-// gaps between the pieces copied over it.
+// gaps between the pieces copied over it. Its lines are written twice, so they stay in the
+// cache (CopyRun, not StreamRun).
 void OverlayRow(TPixel* d, const TPixel* o, const TPixel* p, int32_t W, int32_t from, int32_t to,
                 std::span<const pixman_box32_t> pieces, bool pictureUnder) {
   if (!pictureUnder) {
@@ -137,10 +148,10 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
       for (y = top; y < bottom; ++y) {
         TPixel* d = Screen.ScanLine(y);
         const TPixel* o = OldFrame.ScanLine(y);
-        CopyRun(d, o, from);
+        StreamRun(d, o, from);
         StreamSelect(d + from, o + from, Picture.ScanLine(y) + from, mask + from,
                      size_t(to - from));
-        CopyRun(d + to, o + to, W - to);
+        StreamRun(d + to, o + to, W - to);
       }
       i = end;
       continue;
@@ -153,11 +164,11 @@ void ComposeThroughRegion(TBitmap& Screen, const TBitmap& OldFrame, const TBitma
       for (size_t k = i; k < end && boxes[k].x1 < W; ++k) {
         const int32_t l = std::max(boxes[k].x1, 0), r = std::min(boxes[k].x2, W);
         if (l >= r) continue;
-        CopyRun(d + x, o + x, l - x);
-        CopyRun(d + l, p + l, r - l);
+        StreamRun(d + x, o + x, l - x);
+        StreamRun(d + l, p + l, r - l);
         x = r;
       }
-      CopyRun(d + x, o + x, W - x);
+      StreamRun(d + x, o + x, W - x);
     }
     i = end;
   }

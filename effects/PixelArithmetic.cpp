@@ -10,7 +10,13 @@
 #include "effects/Styles.h"
 #include "raster/MulDiv.h"
 #include "raster/Raster.h"
+#include "raster/StreamCopy.h"
 #include "raster/Vectorize.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_STREAM_BLEND 1
+#endif
 
 namespace vx {
 
@@ -215,14 +221,71 @@ VX_EFFECT(ChannelMix) {
 
 // The same two in one pass: each pixel of the frame is the blend of the old frame's and the
 // picture's, read from both rather than from a copy of the old frame.
+namespace {
+
+#ifdef VX_STREAM_BLEND
+// BlendRun's sums, sixteen pixels (one cache line of dst) at a time, each line stored around
+// the cache: the frame is written once and not read back before it is shown, so its lines
+// need not be read in first, nor push the two pictures out of the cache. The same 16-bit
+// sums as BlendRun (at most 256·255, exact), so the same bytes.
+__attribute__((target("avx2"))) void BlendLinesStreamed(uint8_t* d, const uint8_t* b,
+                                                        const uint8_t* s, size_t lines,
+                                                        const TByteWeights& weights) {
+  const auto k = [&](size_t c) { return int16_t(256 - weights[c]); };
+  const auto w = [&](size_t c) { return int16_t(weights[c]); };
+  // Unpacking a lane's bytes gives eight pixels' channels in order, so one pattern serves
+  // the low and the high half.
+  const __m256i kv = _mm256_setr_epi16(k(0), k(1), k(2), k(3), k(0), k(1), k(2), k(3), k(0), k(1),
+                                       k(2), k(3), k(0), k(1), k(2), k(3));
+  const __m256i wv = _mm256_setr_epi16(w(0), w(1), w(2), w(3), w(0), w(1), w(2), w(3), w(0), w(1),
+                                       w(2), w(3), w(0), w(1), w(2), w(3));
+  const __m256i zero = _mm256_setzero_si256();
+  for (size_t i = 0; i < lines * 64; i += 32) {
+    const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i lo =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bv, zero), kv),
+                                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), wv)),
+                          8);
+    const __m256i hi =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(bv, zero), kv),
+                                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), wv)),
+                          8);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+}
+#endif
+
+// BlendPixelsInto over a frame of n pixels, its whole lines stored around the cache where
+// the processor can.
+void BlendFrameInto(TPixel* d, const TPixel* old, const TPixel* src, size_t n,
+                    const TByteWeights& weights) {
+#ifdef VX_STREAM_BLEND
+  if (n >= 128 && StreamStores()) {
+    const size_t head = ((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / sizeof(TPixel);
+    BlendPixelsInto(d, old, src, head, weights);
+    const size_t lines = (n - head) / 16;
+    BlendLinesStreamed(reinterpret_cast<uint8_t*>(d + head),
+                       reinterpret_cast<const uint8_t*>(old + head),
+                       reinterpret_cast<const uint8_t*>(src + head), lines, weights);
+    const size_t done = head + lines * 16;
+    BlendPixelsInto(d + done, old + done, src + done, n - done, weights);
+    return;
+  }
+#endif
+  BlendPixelsInto(d, old, src, n, weights);
+}
+
+}  // namespace
+
 VX_COMPOSE(FadeInOnePass) {
-  BlendPixelsInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(), size_t(W) * size_t(H),
-                  FadeWeights(Progress));
+  BlendFrameInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(), size_t(W) * size_t(H),
+                 FadeWeights(Progress));
 }
 
 VX_COMPOSE(ChannelMixInOnePass) {
-  BlendPixelsInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(), size_t(W) * size_t(H),
-                  ChannelMixWeights(Picture, Progress));
+  BlendFrameInto(Screen.Bits(), OldFrame.Bits(), Picture.Bits(), size_t(W) * size_t(H),
+                 ChannelMixWeights(Picture, Progress));
 }
 
 VX_EFFECT(Dissolve) {

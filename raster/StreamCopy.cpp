@@ -88,6 +88,14 @@ void StreamSelect(TPixel* d, const TPixel* old, const TPixel* src, const TPixel*
   SelectPlain(d, old, src, mask, n);
 }
 
+bool StreamStores() {
+#ifdef VX_STREAM_STORES
+  return kHasAvx2;
+#else
+  return false;
+#endif
+}
+
 void StreamFence() {
 #ifdef VX_STREAM_STORES
   _mm_sfence();

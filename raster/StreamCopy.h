@@ -16,6 +16,10 @@ namespace vx {
 // StreamFence before anything else reads d or another thread may be told it is ready.
 void StreamCopy(void* d, const void* s, size_t bytes);
 
+// Whether this processor has the streaming stores StreamCopy uses (AVX2): a pixel loop of its
+// own may store its whole lines around the cache when it does.
+bool StreamStores();
+
 // d[i] = (src[i] & mask[i]) | (old[i] & ~mask[i]) for n pixels, the whole lines of d
 // written around the cache as StreamCopy writes them. d may be old itself.
 void StreamSelect(TPixel* d, const TPixel* old, const TPixel* src, const TPixel* mask, size_t n);
