@@ -191,9 +191,10 @@ void TBlitList::Compose(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap&
   const size_t n = EdgesOf(placed, FCount, false, H, 0, H, ys);
   std::array<TRun, kEdges> runs;
   // Runs go around the cache (StreamCopy) unless a shade reads the frame back. A stretch
-  // that repeats rows then makes each row in a row kept in the cache and copies it from
-  // there, also for the rows that repeat it, which would otherwise read the frame's row
-  // above back from memory. (A stretch that repeats none is faster made in place.)
+  // that repeats rows and gathers its columns then makes each row in a row kept in the
+  // cache and copies it from there, also for the rows that repeat it. (Measured: a stretch
+  // that repeats no row, or whose rows are plain copies, is faster made in place with its
+  // repeats copied from the row above.)
   const bool stream = FShade == skNone && StreamStores();
   const auto copy =
       stream ? StreamCopy : [](void* d, const void* s, size_t n) { std::memcpy(d, s, n); };
@@ -219,7 +220,7 @@ void TBlitList::Compose(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap&
         }
         const int32_t* rowMap = p.Rows.Map + (y - p.Rows.First);
         const bool repeated = y > top && rowMap[0] == rowMap[-1];  // the same source row
-        if (stream && p.RepeatsRows) {
+        if (stream && p.RepeatsRows && !p.Columns.Contiguous()) {
           // The run's columns of `made` hold this block's last row: the runs of a band
           // do not overlap.
           if (!repeated) p.Columns.Row(made, p.Source->ScanLine(rowMap[0]), run.Left, run.Right);
