@@ -10,6 +10,11 @@
 #include "raster/StreamCopy.h"
 #include "raster/Vectorize.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_STREAM_TURN 1
+#endif
+
 namespace vx {
 
 namespace {
@@ -120,6 +125,51 @@ VX_VECTOR_CLONES void RotateSpan(TPixel* __restrict d, const TPixel* __restrict 
     const int32_t su = int32_t(b + uint32_t(i) * S) >> 16;
     d[i] = src[origin + uint32_t(sx) - uint32_t(su) * sw];
   }
+}
+
+#ifdef VX_STREAM_TURN
+// RotateSpan for `lines` whole cache lines of d (sixteen pixels each, d on a line's start),
+// stored around the cache: the same sums and index, eight pixels a step. The gather takes
+// the index as signed, so Source must hold fewer than 2^31 pixels.
+__attribute__((target("avx2"))) void RotateLinesStreamed(TPixel* d, const TPixel* src, size_t lines,
+                                                         uint32_t a, uint32_t b, uint32_t C,
+                                                         uint32_t S, uint32_t sw, uint32_t origin) {
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i av = _mm256_add_epi32(_mm256_set1_epi32(int32_t(a)),
+                                _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(C))));
+  __m256i bv = _mm256_add_epi32(_mm256_set1_epi32(int32_t(b)),
+                                _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(S))));
+  const __m256i a8 = _mm256_set1_epi32(int32_t(8 * C)), b8 = _mm256_set1_epi32(int32_t(8 * S));
+  const __m256i swv = _mm256_set1_epi32(int32_t(sw)), ov = _mm256_set1_epi32(int32_t(origin));
+  const int* base = reinterpret_cast<const int*>(src);
+  for (size_t i = 0; i < 2 * lines; ++i, d += 8) {
+    const __m256i sx = _mm256_srai_epi32(av, 16), su = _mm256_srai_epi32(bv, 16);
+    const __m256i index = _mm256_add_epi32(ov, _mm256_sub_epi32(sx, _mm256_mullo_epi32(su, swv)));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(d), _mm256_i32gather_epi32(base, index, 4));
+    av = _mm256_add_epi32(av, a8);
+    bv = _mm256_add_epi32(bv, b8);
+  }
+}
+#endif
+
+// RotateSpan with the whole cache lines of d stored around the cache where the processor can.
+void RotateSpanInto(TPixel* d, const TPixel* src, size_t sourcePixels, int32_t n, uint32_t a,
+                    uint32_t b, uint32_t C, uint32_t S, uint32_t sw, uint32_t origin) {
+#ifdef VX_STREAM_TURN
+  if (n >= 64 && sourcePixels <= size_t(INT32_MAX) && StreamStores()) {
+    const int32_t head =
+        int32_t(((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / sizeof(TPixel));
+    RotateSpan(d, src, head, a, b, C, S, sw, origin);
+    const int32_t lines = (n - head) / 16;
+    RotateLinesStreamed(d + head, src, size_t(lines), a + uint32_t(head) * C,
+                        b + uint32_t(head) * S, C, S, sw, origin);
+    const int32_t done = head + lines * 16;
+    RotateSpan(d + done, src, n - done, a + uint32_t(done) * C, b + uint32_t(done) * S, C, S, sw,
+               origin);
+    return;
+  }
+#endif
+  RotateSpan(d, src, n, a, b, C, S, sw, origin);
 }
 
 }  // namespace
@@ -263,6 +313,13 @@ class TTurn {
                uint32_t(FS), uint32_t(FSW), uint32_t(FOrigin));
   }
 
+  // The same for a row written once, in one pass: its whole lines go around the cache.
+  void RunStreamed(TPixel* d, const TRow& r) const {
+    const int64_t a = r.A0 + r.Lo * FC, b = r.B0 + r.Lo * FS;
+    RotateSpanInto(d + r.Lo, FSrc, size_t(FSW) * size_t(FSH), int32_t(r.Hi - r.Lo), uint32_t(a),
+                   uint32_t(b), uint32_t(FC), uint32_t(FS), uint32_t(FSW), uint32_t(FOrigin));
+  }
+
   // The same when Dest is Source: a pixel may read one written earlier in this row, so
   // one at a time.
   void RunInPlace(TPixel* d, const TRow& r) const {
@@ -319,7 +376,7 @@ void RotateBitmapInto(TBitmap& Dest, const TBitmap& Old, const TBitmap& Source, 
     }
     // Each pixel written once: the old frame left and right of where the picture lands.
     StreamCopy(d, o, size_t(r.Lo) * sizeof(TPixel));
-    turn.Run(d, r);
+    turn.RunStreamed(d, r);
     StreamCopy(d + r.Hi, o + r.Hi, size_t(dw - r.Hi) * sizeof(TPixel));
   }
 }
