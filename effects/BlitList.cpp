@@ -1,10 +1,8 @@
 #include "effects/BlitList.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 #include "effects/PixelRoutines.h"
 #include "raster/Raster.h"
@@ -24,7 +22,6 @@ struct TPlacedBlit {
   int32_t DX = 0, DY = 0;  // a copy's destination minus its source
   TAxisMap Rows;           // a stretch's source row of each destination row
   TStretchColumns Columns;
-  bool RepeatsRows = false;  // a stretch taller than its source shows some rows twice or more
 };
 
 // Where a copy reaches, by BitBlt's rules: cut to the screen and to where the source exists.
@@ -61,7 +58,6 @@ void Place(const TBlit& blit, const TBitmap& source, int32_t W, int32_t H, int32
   if (cols.First >= cols.Last || p.Rows.First >= p.Rows.Last) return;
   p.Area = {cols.First, p.Rows.First, cols.Last, p.Rows.Last};
   p.Stretched = true;
-  p.RepeatsRows = std::abs(int64_t(blit.H)) > std::abs(int64_t(blit.SH));
   p.Columns.Plan(cols, source.Width(), storage + W + H);
 }
 
@@ -190,17 +186,13 @@ void TBlitList::Compose(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap&
   std::array<int32_t, kEdges> ys;
   const size_t n = EdgesOf(placed, FCount, false, H, 0, H, ys);
   std::array<TRun, kEdges> runs;
-  // Runs go around the cache (StreamCopy) unless a shade reads the frame back. A stretch
-  // that repeats rows and gathers its columns then makes each row in a row kept in the
-  // cache and copies it from there, also for the rows that repeat it. (Measured: a stretch
-  // that repeats no row, or whose rows are plain copies, is faster made in place with its
-  // repeats copied from the row above.)
-  const bool stream = FShade == skNone && StreamStores();
+  // Runs go around the cache (StreamCopy) when every block is a plain copy and no shade
+  // reads the frame back. Measured: with a stretched block in the list streaming the other
+  // runs made no frame faster and some (the magnifying corner styles) a quarter slower.
+  bool stream = FShade == skNone && StreamStores();
+  for (int i = 0; i < FCount; ++i) stream = stream && !placed[size_t(i)].Stretched;
   const auto copy =
       stream ? StreamCopy : [](void* d, const void* s, size_t n) { std::memcpy(d, s, n); };
-  thread_local std::vector<TPixel> madeRow;  // kept from frame to frame
-  if (stream && madeRow.size() < size_t(W)) madeRow.resize(size_t(W));
-  TPixel* const made = madeRow.data();
   for (size_t k = 0; k + 1 < n; ++k) {
     const int32_t top = ys[k], bottom = ys[k + 1];
     const size_t runCount = RunsOfBand(placed, FCount, top, bottom, W, runs);
@@ -219,17 +211,10 @@ void TBlitList::Compose(TBitmap& Screen, const TBitmap& OldFrame, const TBitmap&
           continue;
         }
         const int32_t* rowMap = p.Rows.Map + (y - p.Rows.First);
-        const bool repeated = y > top && rowMap[0] == rowMap[-1];  // the same source row
-        if (stream && p.RepeatsRows && !p.Columns.Contiguous()) {
-          // The run's columns of `made` hold this block's last row: the runs of a band
-          // do not overlap.
-          if (!repeated) p.Columns.Row(made, p.Source->ScanLine(rowMap[0]), run.Left, run.Right);
-          StreamCopy(d + run.Left, made + run.Left, bytes);
-        } else if (repeated) {
+        if (y > top && rowMap[0] == rowMap[-1])  // a repeated source row: copy the row above
           std::memcpy(d + run.Left, d - W + run.Left, bytes);
-        } else {
+        else
           p.Columns.Row(d, p.Source->ScanLine(rowMap[0]), run.Left, run.Right);
-        }
       }
     }
   }

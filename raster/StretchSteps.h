@@ -31,8 +31,6 @@ TAxisMap MapAxis(int32_t d, int32_t dn, int32_t s, int32_t sn, int32_t destSize,
 // time on the vector path.
 class TStretchColumns {
  public:
-  // Whether a row is a plain copy of consecutive source columns.
-  bool Contiguous() const { return FContiguous; }
   // Ints of storage Plan needs for a map of `columns` columns.
   static size_t StorageFor(int32_t columns);
 
