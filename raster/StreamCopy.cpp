@@ -44,7 +44,9 @@ __attribute__((target("avx2"))) void StreamSelectLinesAvx2(TPixel* d, const TPix
   }
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Read while the program starts; the processor's features are read in first, so that the
+// order of the start-up code does not matter.
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 }  // namespace
