@@ -174,28 +174,28 @@ TEST(Presentation, TheNextFrameIsComposedWhileThePaintOfTheOneBeforeRuns) {
     c.SetStep(2);
     SetUniquePicture(c.Picture(), W, H, kNewTag);
     TEventLog log(c);
-    std::atomic<int> composed{0}, composedDuringPaint{0};
-    std::atomic<bool> holding{false};
-    c.OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap&) {
-      ++composed;
-      if (holding) ++composedDuringPaint;
-    };
-    int held = 0;
+    std::atomic<int> composed{0};
+    c.OnAfterNewFrame = [&](TCustomVeloxa&, TBitmap&, TBitmap&) { ++composed; };
+    int held = 0, composedDuringPaint = 0;
     c.InFramePaint = [&] {
       if (!c.Busy() || held == 3) return;
       ++held;
-      const int before = composed.load();
-      holding = true;
+      // The frame after the one this paint shows: every frame is presented, in order, so it
+      // is the one composed after as many as have been presented. The timer thread may
+      // compose it as soon as this present has begun, before the paint proper, so it may be
+      // there already.
+      const auto next = [&] { return composed.load() > int(c.PresentStats().Presented); };
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-      while (composed.load() == before && std::chrono::steady_clock::now() < end) Idle(1);
-      holding = false;
-      if (stopInPaint && composed.load() != before) c.Stop();
+      while (!next() && std::chrono::steady_clock::now() < end) Idle(1);
+      if (!next()) return;
+      ++composedDuringPaint;
+      if (stopInPaint) c.Stop();
     };
     c.ResetPresentStats();
     c.Start();
     ASSERT_TRUE(WaitUntil([&] { return log.Has("Stop"); }));
     DrainPostedEvents();
-    EXPECT_GT(composedDuringPaint.load(), 0);
+    EXPECT_GT(composedDuringPaint, 0);
     const TPresentStats s = c.PresentStats();
     if (stopInPaint) {
       EXPECT_FALSE(c.Busy());
