@@ -1138,12 +1138,32 @@ void TGdiPlayer::DrawImage(QRectF dest, QRectF src, const QImage& image,
   const QTransform local(mx ? -kx : kx, 0, 0, my ? -ky : ky,
                          mx ? dn.right() + sn.left() * kx : dn.left() - sn.left() * kx,
                          my ? dn.bottom() + sn.top() * ky : dn.top() - sn.top() * ky);
-  const QTransform t = local * LogicalToDest();
+  QTransform t = local * LogicalToDest();
   if (!Prepare(t, t.mapRect(sn))) return;
+  // Qt's raster engine can write outside the device when it scales an image with a flip
+  // and most of it lies off the device (found by fuzzing a WMF). A flip is drawn instead as
+  // the mirrored image, turned back by the same flip of the source rectangle onto itself.
+  const bool fx = t.type() <= QTransform::TxScale && t.m11() < 0;
+  const bool fy = t.type() <= QTransform::TxScale && t.m22() < 0;
+  const QImage* drawn = &image;
+  QImage mirrored;
+  if (fx || fy) {
+    mirrored = image.mirrored(fx, fy);
+    drawn = &mirrored;
+    const QTransform flip(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(image.width()) : 0,
+                          fy ? double(image.height()) : 0);
+    t = flip * t;
+    FPainter->setTransform(t);
+  }
   FPainter->setCompositionMode(mode);
   FPainter->setOpacity(opacity);
   FPainter->setRenderHint(QPainter::SmoothPixmapTransform, FState.StretchMode == HALFTONE);
-  FPainter->drawImage(sn, image, sn);
+  const QRectF from =
+      (fx || fy) ? QTransform(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(image.width()) : 0,
+                              fy ? double(image.height()) : 0)
+                       .mapRect(sn)
+                 : sn;
+  FPainter->drawImage(from, *drawn, from);
 }
 
 void TGdiPlayer::DrawDib(QRectF dest, QRectF src, const TDib& dib, uint32_t rop) {
