@@ -262,13 +262,13 @@ void BlendFrameInto(TPixel* d, const TPixel* old, const TPixel* src, size_t n,
                     const TByteWeights& weights) {
 #ifdef VX_STREAM_BLEND
   if (n >= 128 && StreamStores()) {
-    const size_t head = ((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / sizeof(TPixel);
+    const TLineSplit split = SplitAtLines(d, n, sizeof(TPixel));
+    const size_t head = split.Head;
     BlendPixelsInto(d, old, src, head, weights);
-    const size_t lines = (n - head) / 16;
     BlendLinesStreamed(reinterpret_cast<uint8_t*>(d + head),
                        reinterpret_cast<const uint8_t*>(old + head),
-                       reinterpret_cast<const uint8_t*>(src + head), lines, weights);
-    const size_t done = head + lines * 16;
+                       reinterpret_cast<const uint8_t*>(src + head), split.Lines, weights);
+    const size_t done = split.Done();
     BlendPixelsInto(d + done, old + done, src + done, n - done, weights);
     return;
   }

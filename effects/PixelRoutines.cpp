@@ -157,13 +157,12 @@ void RotateSpanInto(TPixel* d, const TPixel* src, size_t sourcePixels, int32_t n
                     uint32_t b, uint32_t C, uint32_t S, uint32_t sw, uint32_t origin) {
 #ifdef VX_STREAM_TURN
   if (n >= 64 && sourcePixels <= size_t(INT32_MAX) && StreamStores()) {
-    const int32_t head =
-        int32_t(((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / sizeof(TPixel));
+    const TLineSplit split = SplitAtLines(d, size_t(n), sizeof(TPixel));
+    const int32_t head = int32_t(split.Head);
     RotateSpan(d, src, head, a, b, C, S, sw, origin);
-    const int32_t lines = (n - head) / 16;
-    RotateLinesStreamed(d + head, src, size_t(lines), a + uint32_t(head) * C,
-                        b + uint32_t(head) * S, C, S, sw, origin);
-    const int32_t done = head + lines * 16;
+    RotateLinesStreamed(d + head, src, split.Lines, a + uint32_t(head) * C, b + uint32_t(head) * S,
+                        C, S, sw, origin);
+    const int32_t done = int32_t(split.Done());
     RotateSpan(d + done, src, n - done, a + uint32_t(done) * C, b + uint32_t(done) * S, C, S, sw,
                origin);
     return;

@@ -56,11 +56,10 @@ void StreamCopy(void* d, const void* s, size_t bytes) {
   if (bytes >= kStreamBytes && kHasAvx2) {
     char* dc = static_cast<char*>(d);
     const char* sc = static_cast<const char*>(s);
-    const size_t head = (64 - (reinterpret_cast<uintptr_t>(dc) & 63)) & 63;
-    std::memcpy(dc, sc, head);
-    const size_t lines = (bytes - head) / 64;
-    StreamLinesAvx2(dc + head, sc + head, lines);
-    const size_t done = head + lines * 64;
+    const TLineSplit split = SplitAtLines(d, bytes, 1);
+    std::memcpy(dc, sc, split.Head);
+    StreamLinesAvx2(dc + split.Head, sc + split.Head, split.Lines);
+    const size_t done = split.Done();
     std::memcpy(dc + done, sc + done, bytes - done);
     return;
   }
@@ -78,11 +77,11 @@ VX_VECTOR_CLONES void SelectPlain(TPixel* d, const TPixel* o, const TPixel* __re
 void StreamSelect(TPixel* d, const TPixel* old, const TPixel* src, const TPixel* mask, size_t n) {
 #ifdef VX_STREAM_STORES
   if (n * sizeof(TPixel) >= kStreamBytes && kHasAvx2) {
-    const size_t head = ((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / sizeof(TPixel);
+    const TLineSplit split = SplitAtLines(d, n, sizeof(TPixel));
+    const size_t head = split.Head;
     SelectPlain(d, old, src, mask, head);
-    const size_t lines = (n - head) / 16;
-    StreamSelectLinesAvx2(d + head, old + head, src + head, mask + head, lines);
-    const size_t done = head + lines * 16;
+    StreamSelectLinesAvx2(d + head, old + head, src + head, mask + head, split.Lines);
+    const size_t done = split.Done();
     SelectPlain(d + done, old + done, src + done, mask + done, n - done);
     return;
   }

@@ -4,12 +4,26 @@
 // that bypass the cache write whole lines and leave the cache to the sources.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "raster/Types.h"
 
 namespace vx {
+
+// A run of n items of `size` bytes (a divisor of 64) starting at d, cut where streaming
+// stores can take over: Head items up to d's first 64-byte line, then Lines whole lines, the
+// rest from item Done() on.
+struct TLineSplit {
+  size_t Head, Lines, PerLine;
+  size_t Done() const { return Head + Lines * PerLine; }
+};
+inline TLineSplit SplitAtLines(const void* d, size_t n, size_t size) {
+  const size_t perLine = 64 / size;
+  const size_t head = std::min(n, ((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / size);
+  return {head, (n - head) / perLine, perLine};
+}
 
 // Copies `bytes` from s to d (which do not overlap). The whole 64-byte lines of d go around
 // the cache where the processor can do that; the rest, and short copies, as memcpy. Call

@@ -1145,24 +1145,20 @@ void TGdiPlayer::DrawImage(QRectF dest, QRectF src, const QImage& image,
   // the mirrored image, turned back by the same flip of the source rectangle onto itself.
   const bool fx = t.type() <= QTransform::TxScale && t.m11() < 0;
   const bool fy = t.type() <= QTransform::TxScale && t.m22() < 0;
+  const QTransform flip(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(image.width()) : 0,
+                        fy ? double(image.height()) : 0);
   const QImage* drawn = &image;
   QImage mirrored;
   if (fx || fy) {
     mirrored = image.mirrored(fx, fy);
     drawn = &mirrored;
-    const QTransform flip(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(image.width()) : 0,
-                          fy ? double(image.height()) : 0);
     t = flip * t;
     FPainter->setTransform(t);
   }
   FPainter->setCompositionMode(mode);
   FPainter->setOpacity(opacity);
   FPainter->setRenderHint(QPainter::SmoothPixmapTransform, FState.StretchMode == HALFTONE);
-  const QRectF from =
-      (fx || fy) ? QTransform(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(image.width()) : 0,
-                              fy ? double(image.height()) : 0)
-                       .mapRect(sn)
-                 : sn;
+  const QRectF from = flip.mapRect(sn);  // sn itself when nothing flips
   FPainter->drawImage(from, *drawn, from);
 }
 
