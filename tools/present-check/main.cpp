@@ -28,7 +28,8 @@ const char* const kUsage =
     "Shows a control of the given size (default 1920x1080) in a window, runs one transition\n"
     "of each style (default 119,5,3,169,168,84,51) with Step N (default 1) and Delay MS\n"
     "(default 10) on the timer thread, and prints for each: frames composed, frames a paint\n"
-    "showed, frames lost, and the lag from composing a frame to the paint that showed it.\n"
+    "showed, frames lost, the lag from composing a frame to the paint that showed it, the time\n"
+    "from Start until the transition was prepared, and the whole run.\n"
     "  --exact         ExactTiming on\n"
     "  --non-threaded  the loop inside Start instead of the timer thread\n"
     "  --strict        exit with status 1 when a frame was lost\n";
@@ -146,8 +147,8 @@ int main(int argc, char** argv) {
   std::printf("%s, %dx%d, Step %d, Delay %d%s, platform %s\n",
               o.Threaded ? "threaded" : "non-threaded", o.W, o.H, o.Step, o.Delay,
               o.Exact ? ", ExactTiming" : "", qPrintable(QGuiApplication::platformName()));
-  std::printf("%5s  %-34s %8s %9s %5s %8s %10s %8s %8s\n", "style", "name", "composed", "presented",
-              "lost", "skipped", "lag median", "lag max", "run");
+  std::printf("%5s  %-34s %8s %9s %5s %8s %10s %8s %8s %8s\n", "style", "name", "composed",
+              "presented", "lost", "skipped", "lag median", "lag max", "prepare", "run");
 
   bool lostAny = false;
   for (size_t i = 0; i < o.Styles.size(); ++i) {
@@ -162,6 +163,10 @@ int main(int argc, char** argv) {
     };
     c.ResetPresentStats();
     QElapsedTimer run;
+    // Preparing (the old frame, the picture, the storage a first run maps) is part of the run;
+    // shown apart, it tells a slow start from a late frame.
+    qint64 prepared = -1;
+    c.OnStart = [&](TCustomVeloxa&, TBitmap&, TBitmap&) { prepared = run.elapsed(); };
     run.start();
     c.Start();
     if (!stopped) loop.exec();
@@ -169,9 +174,9 @@ int main(int argc, char** argv) {
     Settle(200);
     const TPresentStats s = c.PresentStats();
     lostAny = lostAny || s.Lost() != 0;
-    std::printf("%5d  %-34.34s %8u %9u %5u %8u %7.2f ms %5.2f ms %5lld ms\n", o.Styles[i],
+    std::printf("%5d  %-34.34s %8u %9u %5u %8u %7.2f ms %5.2f ms %5lld ms %5lld ms\n", o.Styles[i],
                 c.StyleName().c_str(), s.Composed, s.Presented, s.Lost(), s.Skipped, s.LagMedianMs,
-                s.LagMaxMs, static_cast<long long>(ms));
+                s.LagMaxMs, static_cast<long long>(prepared), static_cast<long long>(ms));
     std::fflush(stdout);
   }
   return o.Strict && lostAny ? 1 : 0;
