@@ -150,6 +150,9 @@ void TMainForm::CreateComponents() {
   Veloxa->SetCenter(true);
   Veloxa->SetStep(3);
   Veloxa->SetStyle(0);
+  // The next picture is read a while before its transition starts: its storage is mapped
+  // then, so that the transition starts without waiting for the system.
+  Veloxa->SetPrepareAhead(true);
   LoadTilePicture(Veloxa->BgPicture());
   Veloxa->setToolTip(QString::fromLatin1(kDisplayHint));
   Veloxa->setFocusPolicy(Qt::ClickFocus);

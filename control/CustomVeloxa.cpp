@@ -37,6 +37,7 @@ void TCustomVeloxa::BeforeDestruction() {
   FBgPicture.OnChange = nullptr;
   Stop();
   FAnimator.StopTimer();
+  AwaitAhead();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -148,6 +149,7 @@ int TCustomVeloxa::GetStyleNames(TStrings& Strings) const {
 void TCustomVeloxa::PictureChanged() {
   if (FDestroying) return;
   if (FPicture.Graphic() != nullptr && FAutoSize) RequestAutoSize();
+  if (FPrepareAhead && !Busy()) ReserveAhead();
   DoChange();
 }
 
@@ -168,6 +170,7 @@ void TCustomVeloxa::Start() {
     std::lock_guard compose(FComposeLock);
     if (FComposing > 0) return;
   }
+  AwaitAhead();
   FBusy = true;
   const uint32_t run = ++FRun;
   try {

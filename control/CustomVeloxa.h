@@ -86,9 +86,17 @@ class TCustomVeloxa : public QWidget {
   // Empties the display when idle, so that only the background shows.
   virtual void Clear();
   // Frees the storage that the bitmaps of the last transition keep for the next one of
-  // their size (which then maps new memory, as the first one did): for a program that
-  // needs the memory meanwhile, e.g. to read the next picture.
+  // their size, and what PrepareAhead mapped (the next transition then maps new memory, as
+  // the first one did): for a program that needs the memory meanwhile, e.g. to read the
+  // next picture.
   void FreeKeptBitmaps();
+  // When on, a picture set while no transition runs has the storage of the transition to it
+  // mapped at once, its pages written on a thread of their own, so that Start does not
+  // wait for the system to clear them (on a large picture the first frames would be late).
+  // For a program that sets the next picture a while before it starts the transition, as a
+  // slide show does; the storage is held from then on. Off by default.
+  bool PrepareAhead() const { return FPrepareAhead; }
+  void SetPrepareAhead(bool value) { FPrepareAhead = value; }
   // Appends the names of the 172 styles (without "Custom") and returns 172.
   int GetStyleNames(TStrings& Strings) const;
 
@@ -281,6 +289,10 @@ class TCustomVeloxa : public QWidget {
 
   void PictureChanged();
   void BgPictureChanged();
+  // PrepareAhead's work, and waiting for its thread, which writes the transition's kept
+  // storage: everything else that uses that storage waits first.
+  void ReserveAhead();
+  void AwaitAhead();
 
   // Properties and state of the widget: the GUI thread's. The timer thread reads FBusy, but
   // only while its timer runs, and the GUI thread writes it only before the timer starts
@@ -318,6 +330,8 @@ class TCustomVeloxa : public QWidget {
   int FComposing = 0;
   bool FReleasePending = false;
   TFrameEvents FFrameEvents{*this};
+  bool FPrepareAhead = false;
+  std::thread FAhead;
 
   // Layout and the surface: what the control shows and the part of it to paint again, the
   // frame the surface shows (serial 0: none) and when that was composed.

@@ -4,13 +4,41 @@ namespace vx {
 
 void TFrameHandOff::Reset(const TBitmap* frame) {
   std::lock_guard lock(FFrameLock);
-  if (frame != nullptr)
+  if (frame != nullptr) {
+    if ((FFrame.Width() != frame->Width() || FFrame.Height() != frame->Height()) &&
+        FSpare.Width() == frame->Width() && FSpare.Height() == frame->Height()) {
+      FFrame.Swap(FSpare);
+      FSpare.SetSize(0, 0);
+    }
     FFrame.Assign(*frame);
-  else
+  } else {
     FFrame.SetSize(0, 0);
+  }
   FSerial = 0;
   FComposedAt = {};
   FNew = true;
+}
+
+TBitmap& TFrameHandOff::ReserveSpare(int32_t W, int32_t H) {
+  std::lock_guard lock(FFrameLock);
+  if (FFrame.Width() == W && FFrame.Height() == H) {
+    FSpare.SetSize(0, 0);
+  } else if (FSpare.Width() != W || FSpare.Height() != H) {
+    FSpare.SetSize(0, 0);
+    FSpare.SetSize(W, H);
+  }
+  return FSpare;
+}
+
+bool TFrameHandOff::SpareReady(int32_t W, int32_t H) const {
+  std::lock_guard lock(FFrameLock);
+  return (FFrame.Width() == W && FFrame.Height() == H) ||
+         (FSpare.Width() == W && FSpare.Height() == H);
+}
+
+void TFrameHandOff::FreeSpare() {
+  std::lock_guard lock(FFrameLock);
+  FSpare.SetSize(0, 0);
 }
 
 void TFrameHandOff::ResetToKept() {

@@ -29,6 +29,14 @@ class TFrameHandOff {
   // GUI thread, while no other thread composes: as Reset with a copy of the frame kept
   // here, without copying it.
   void ResetToKept();
+  // GUI thread, while no other thread composes: storage of W × H for the next Reset to copy
+  // a frame of that size into, unless the frame kept here has that size already. Returns
+  // the spare (empty when none is needed), so that its pages can be written ahead; nothing
+  // else uses it until the next Reset, ReserveSpare or FreeSpare.
+  TBitmap& ReserveSpare(int32_t W, int32_t H);
+  // True when a Reset with a frame of W × H would map nothing.
+  bool SpareReady(int32_t W, int32_t H) const;
+  void FreeSpare();
 
   // Composing thread: the frame in `screen` is finished, as frame `serial`. It is exchanged
   // with the frame kept here (of the same size), so `screen` holds a stale frame afterwards.
@@ -77,6 +85,7 @@ class TFrameHandOff {
   mutable std::mutex FFrameLock;
   std::condition_variable FPresentDone;
   TBitmap FFrame;
+  TBitmap FSpare;  // GUI thread's: see ReserveSpare
   uint32_t FSerial = 0;
   TPresentClock::time_point FComposedAt;
   bool FNew = false;

@@ -99,9 +99,38 @@ void TCustomVeloxa::FreeTransitionBitmaps() {
 }
 
 void TCustomVeloxa::FreeKeptBitmaps() {
+  AwaitAhead();
+  FHandOff.FreeSpare();
   // A frame event's Stop may release the transition on the timer thread, under this lock.
   std::lock_guard compose(FComposeLock);
   FTransition.FreeStorage();
+}
+
+void TCustomVeloxa::ReserveAhead() {
+  const int32_t W = FPicture.Width(), H = FPicture.Height();
+  if (FPicture.Graphic() == nullptr || W <= 0 || H <= 0) return;
+  // A transition stopped from one of its frame events is released by the thread that
+  // composes that frame, under this lock.
+  std::lock_guard compose(FComposeLock);
+  if (FTransition.Prepared() || (FTransition.Reserved(W, H) && FHandOff.SpareReady(W, H))) return;
+  AwaitAhead();
+  try {
+    // A size no transition can have is left for Start to report.
+    CheckTransitionSize(W, H);
+    FTransition.Reserve(W, H);
+    // The display's frame too: Start copies the old frame into it.
+    TBitmap& spare = FHandOff.ReserveSpare(W, H);
+    FAhead = std::thread([this, &spare] {
+      FTransition.TouchKept();
+      spare.TouchPages();
+    });
+  } catch (const std::exception&) {
+    // Without the storage or the thread, the transition maps and writes it as it starts.
+  }
+}
+
+void TCustomVeloxa::AwaitAhead() {
+  if (FAhead.joinable()) FAhead.join();
 }
 
 void TCustomVeloxa::BuildFrame() {

@@ -113,6 +113,25 @@ void TTransition::FreeStorage() {
   for (TBitmap& kept : FKept) kept.SetSize(0, 0);
 }
 
+bool TTransition::Reserved(int32_t W, int32_t H) const {
+  for (const TBitmap& kept : FKept)
+    if (kept.Width() != W || kept.Height() != H || kept.Empty()) return false;
+  return true;
+}
+
+void TTransition::Reserve(int32_t W, int32_t H) {
+  if (FPrepared || Reserved(W, H)) return;
+  // What does not fit goes before anything new is mapped, as in Prepare.
+  for (TBitmap& kept : FKept)
+    if (kept.Width() != W || kept.Height() != H) kept.SetSize(0, 0);
+  for (TBitmap& kept : FKept)
+    if (kept.Empty()) kept.SetSize(W, H);
+}
+
+void TTransition::TouchKept() {
+  for (TBitmap& kept : FKept) kept.TouchPages();
+}
+
 void TTransition::SetStyle(int style) {
   if (style == FStyle || style < 0 || style > kStyleCount) return;
   FStyle = style;

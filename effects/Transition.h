@@ -52,6 +52,16 @@ class TTransition {
   void Release();
   // Frees what Release kept.
   void FreeStorage();
+  // Between transitions: the storage kept for the next Prepare takes the size W × H, mapped
+  // afresh (black) where it had another size, so that its pages can be written ahead
+  // (TouchKept). Storage kept at that size already stays as it is. Nothing while prepared.
+  void Reserve(int32_t W, int32_t H);
+  // True when the storage kept for the next Prepare has the size W × H.
+  bool Reserved(int32_t W, int32_t H) const;
+  // Writes a zero into every page of the kept storage, so that the system maps its pages
+  // now rather than while the next transition makes its first frames (storage just mapped
+  // stays black). Any one thread, while nothing else uses this transition.
+  void TouchKept();
   // True from Prepare to Release.
   bool Prepared() const { return FPrepared; }
   int32_t Width() const { return FPicture.Width(); }

@@ -131,6 +131,15 @@ void TBitmap::Assign(const TBitmap& source) {
   if (source.ByteSize() != 0) std::memcpy(FPixels, source.FPixels, source.ByteSize());
 }
 
+void TBitmap::TouchPages() {
+  constexpr size_t kPage = 4096;
+  const size_t size = ByteSize();
+  if (size == 0) return;
+  auto* bytes = reinterpret_cast<uint8_t*>(FPixels);
+  for (size_t at = 0; at < size; at += kPage) bytes[at] = 0;
+  bytes[size - 1] = 0;  // the last page, where the storage does not start on a page
+}
+
 void TBitmap::Swap(TBitmap& other) noexcept {
   std::swap(FStorage, other.FStorage);
   std::swap(FPixels, other.FPixels);

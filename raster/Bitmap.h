@@ -134,6 +134,10 @@ class TBitmap {
   TPixel Pixel(int32_t x, int32_t y) const { return ScanLine(y)[x]; }
   void SetPixel(int32_t x, int32_t y, TPixel p) { ScanLine(y)[x] = p; }
   size_t ByteSize() const { return size_t(FWidth) * size_t(FHeight) * sizeof(TPixel); }
+  // Writes a zero into every page of the storage, so that the system maps the pages now
+  // rather than when the pixels are first written. Meant for storage just mapped, which is
+  // black and stays so.
+  void TouchPages();
 
   // A serial number given to each bitmap when it is created; never reused in a run.
   uint32_t Handle() const { return FHandle; }

@@ -463,6 +463,48 @@ TEST(ControlFrames, FreeKeptBitmapsFreesTheStorageKeptForTheNextTransition) {
   EXPECT_TRUE(SameImages(Unique(W, H, kNewTag), SurfacePart(c.Surface(), c.DisplayRect())));
 }
 
+// With PrepareAhead a picture set while the display is idle has the storage of the
+// transition to it mapped at once (its three bitmaps, and the display's frame where that has
+// another size), so the Start that follows maps four bitmaps fewer; one set during a
+// transition maps nothing ahead; the frames are the same either way.
+TEST(ControlFrames, PrepareAheadMapsTheNextTransitionsStorageWhenThePictureIsSet) {
+  constexpr int32_t W2 = 37, H2 = 23;  // another size than the first transition's
+  uint64_t setTook[2] = {}, startTook[2] = {}, duringTook[2] = {};
+  TImage middle[2];
+  for (int ahead = 0; ahead < 2; ++ahead) {
+    SCOPED_TRACE(ahead ? "prepared ahead" : "prepared by Start");
+    TVeloxa c;
+    c.SetColor(kColor);
+    c.SetThreaded(false);
+    c.SetStep(100);
+    c.SetDelay(0);
+    c.SetPrepareAhead(ahead != 0);
+    SetUniquePicture(c.Picture(), W, H, kOldTag);
+    c.Start();
+    ASSERT_FALSE(c.Busy());
+    uint64_t taken = BitmapStorageStats().Allocations;
+    SetUniquePicture(c.Picture(), W2, H2, kNewTag);
+    setTook[ahead] = BitmapStorageStats().Allocations - taken;
+    c.SetManual(true);
+    taken = BitmapStorageStats().Allocations;
+    c.Start();
+    ASSERT_TRUE(c.Busy());
+    startTook[ahead] = BitmapStorageStats().Allocations - taken;
+    c.SetProgress(50);
+    Present(c);
+    middle[ahead] = SurfacePart(c.Surface(), c.DisplayRect());
+    taken = BitmapStorageStats().Allocations;
+    SetUniquePicture(c.Picture(), W, H, kOldTag);
+    duringTook[ahead] = BitmapStorageStats().Allocations - taken;
+    c.Stop();
+  }
+  EXPECT_EQ(setTook[1], setTook[0] + 4);
+  EXPECT_EQ(startTook[0], startTook[1] + 4);
+  EXPECT_EQ(duringTook[1], duringTook[0]);
+  EXPECT_EQ(middle[0].W, W2);
+  EXPECT_TRUE(SameImages(middle[0], middle[1]));
+}
+
 TEST(ControlFrames, ReverseStartsFromTheOldFrameAtHundredAndEndsOnIt) {
   TVeloxa c;
   c.SetColor(kColor);

@@ -254,6 +254,31 @@ TEST(ThreadedRun, TheGuiThreadPaintsWhileAFrameEventRuns) {
   EXPECT_EQ(log.Count("Complete"), 1u);
 }
 
+// PrepareAhead writes the storage it maps on a thread of its own; whatever uses that storage
+// next waits for it: a Start at once, FreeKeptBitmaps, the next picture, the control's end.
+TEST(ThreadedRun, WhatUsesTheStoragePreparedAheadWaitsForItsThread) {
+  for (int next = 0; next < 4; ++next) {
+    SCOPED_TRACE(next);
+    TVeloxa c;
+    c.SetThreaded(false);
+    c.SetStep(100);
+    c.SetDelay(0);
+    c.SetPrepareAhead(true);
+    c.resize(320, 200);
+    SetUniquePicture(c.Picture(), 320, 200, kOldTag);
+    if (next == 0) {
+      c.Start();
+      EXPECT_FALSE(c.Busy());
+      EXPECT_TRUE(SameImages(TImage(c.Picture().Bitmap().Bitmap()),
+                             SurfacePart(c.Surface(), {0, 0, 320, 200})));
+    } else if (next == 1) {
+      c.FreeKeptBitmaps();
+    } else if (next == 2) {
+      SetUniquePicture(c.Picture(), 200, 320, kNewTag);
+    }
+  }
+}
+
 TEST(ThreadedRun, DestroyingARunningControlFiresNothing) {
   // The plain control, and one whose clock (called on the timer thread) is its own member.
   for (bool ownClock : {false, true}) {

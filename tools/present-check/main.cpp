@@ -23,7 +23,7 @@ namespace {
 
 const char* const kUsage =
     "usage: present-check [--size WxH] [--delay MS] [--step N] [--exact] [--non-threaded]\n"
-    "                     [--styles N,N,...] [--strict]\n"
+    "                     [--styles N,N,...] [--prepare-ahead] [--strict]\n"
     "\n"
     "Shows a control of the given size (default 1920x1080) in a window, runs one transition\n"
     "of each style (default 119,5,3,169,168,84,51) with Step N (default 1) and Delay MS\n"
@@ -32,12 +32,14 @@ const char* const kUsage =
     "from Start until the transition was prepared, and the whole run.\n"
     "  --exact         ExactTiming on\n"
     "  --non-threaded  the loop inside Start instead of the timer thread\n"
+    "  --prepare-ahead PrepareAhead on, and each picture set half a second before its Start,\n"
+    "                  as a slide show sets the next picture a while before its transition\n"
     "  --strict        exit with status 1 when a frame was lost\n";
 
 struct TOptions {
   int W = 1920, H = 1080;
   int Delay = 10, Step = 1;
-  bool Exact = false, Threaded = true, Strict = false;
+  bool Exact = false, Threaded = true, Strict = false, Ahead = false;
   std::vector<int> Styles{119, 5, 3, 169, 168, 84, 51};
 };
 
@@ -75,6 +77,8 @@ TOptions Parse(int argc, char** argv) {
       o.Exact = true;
     } else if (a == "--non-threaded") {
       o.Threaded = false;
+    } else if (a == "--prepare-ahead") {
+      o.Ahead = true;
     } else if (a == "--strict") {
       o.Strict = true;
     } else if (a == "--styles") {
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
   c.SetThreaded(o.Threaded);
   c.SetExactTiming(o.Exact);
   c.SetStep(uint16_t(o.Step));
+  c.SetPrepareAhead(o.Ahead);
   c.show();
   QElapsedTimer wait;
   wait.start();
@@ -144,9 +149,10 @@ int main(int argc, char** argv) {
   TBitmap pictures[2];
   MakePicture(pictures[0], o.W, o.H, false);
   MakePicture(pictures[1], o.W, o.H, true);
-  std::printf("%s, %dx%d, Step %d, Delay %d%s, platform %s\n",
+  std::printf("%s, %dx%d, Step %d, Delay %d%s%s, platform %s\n",
               o.Threaded ? "threaded" : "non-threaded", o.W, o.H, o.Step, o.Delay,
-              o.Exact ? ", ExactTiming" : "", qPrintable(QGuiApplication::platformName()));
+              o.Exact ? ", ExactTiming" : "", o.Ahead ? ", PrepareAhead" : "",
+              qPrintable(QGuiApplication::platformName()));
   std::printf("%5s  %-34s %8s %9s %5s %8s %10s %8s %8s %8s\n", "style", "name", "composed",
               "presented", "lost", "skipped", "lag median", "lag max", "prepare", "run");
 
@@ -155,6 +161,7 @@ int main(int argc, char** argv) {
     c.SetStyle(o.Styles[i]);
     c.SetDelay(uint16_t(o.Delay));
     c.Picture().Bitmap().Assign(pictures[i % 2]);
+    if (o.Ahead) Settle(500);
     bool stopped = false;
     QEventLoop loop;
     c.OnStop = [&](TCustomVeloxa&) {
