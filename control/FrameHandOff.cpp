@@ -24,8 +24,7 @@ TBitmap& TFrameHandOff::ReserveSpare(int32_t W, int32_t H) {
   if (FFrame.Width() == W && FFrame.Height() == H) {
     FSpare.SetSize(0, 0);
   } else if (FSpare.Width() != W || FSpare.Height() != H) {
-    FSpare.SetSize(0, 0);
-    FSpare.SetSize(W, H);
+    FSpare.SetSize(W, H);  // frees the old size's storage before it maps the new
   }
   return FSpare;
 }
